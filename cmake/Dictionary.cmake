@@ -1,0 +1,1 @@
+# The embedded pronouncing dictionary is added here (see engine/speech).

@@ -1,0 +1,2 @@
+// Keeps the engine library non-empty until its first sources land.
+namespace Swashels { int engineLibraryMarker = 0; }
