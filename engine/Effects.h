@@ -1,15 +1,84 @@
 #pragma once
 
-// PLACEHOLDER owned by the effects-chain work: the engine declares members of
-// these types (eq, eqGains, tone, echoFilter, echoLines) and calls
-// Engine::prepareEffects, Engine::clearEffects and Engine::renderEffects,
-// which engine/EngineEffects.cpp defines.
+// The effects chain's filters and lines (owned by the engine) and its stages:
+// drive, soft clip with bit reduction and DC blocker, tone low-pass with
+// ping-pong echo, the sub bus and the three-band equaliser. The reverb is
+// Swashels::Space.
+
+#include "Biquad.h"
+#include "DelayLine.h"
 
 namespace Swashels
 {
-struct Equaliser {};
-struct EqualiserGains {};
-struct ToneFilter {};
-struct EchoFilter {};
-struct EchoLines {};
+// The low, mud and air values (dB) the equaliser's coefficients were made for.
+struct EqualiserGains
+{
+    double low = 0.0;
+    double mud = 0.0;
+    double air = 0.0;
+};
+
+// Low shelf, mud cut and air shelf for each channel.
+struct Equaliser
+{
+    Biquad left[3];     // low, mud, air
+    Biquad right[3];
+
+    void setGains (const EqualiserGains& gains, double sampleRate);
+    void process (float* l, float* r, int frames);
+};
+
+// The tone low-pass of both channels.
+struct ToneFilter
+{
+    Biquad left, right;
+
+    void setCutoff (double hz, double sampleRate);
+    void clear() { left.clearState(); right.clearState(); }
+};
+
+// The low-pass in the echo's feedback.
+struct EchoFilter
+{
+    Biquad filter;
+
+    void prepare (double sampleRate);
+    void clear() { filter.clearState(); }
+};
+
+// The two echo lines, 2 s each.
+struct EchoLines
+{
+    DelayLine left, right;
+
+    void prepare (double sampleRate);
+    void clear() { left.clear(); right.clear(); }
+};
+
+namespace effects
+{
+// Asymmetric tanh drive that keeps an input of 0.06 at 0.06; nothing at 0.
+void drive (float* l, float* r, int frames, double amount);
+
+// tanh(0.8 x), bit reduction below 16 bits, and the 10 Hz DC blocker, whose
+// state follows the signal always but which is heard only while `blockDc`.
+void clipBitsAndBlockDc (float* l, float* r, int frames, int bits, bool blockDc,
+                         double coefficient, double* dcIn, double* dcOut);
+
+// The echo time in samples: three steps of the step clock, at most 0.95 s.
+double echoTarget (double tempo, double stepBeats, double sampleRate);
+
+// Tone low-pass, then the ping-pong echo (first repeat left, then right),
+// then the gain 0.9. `echoDelay` glides towards the target (-1 = start there).
+void toneAndEcho (float* l, float* r, int frames, ToneFilter& tone, EchoFilter& echoFilter, EchoLines& lines,
+                  double& echoDelay, double cutoff, double echo, double tempo, double stepBeats, double sampleRate);
+
+// 0.9 tanh(1.2 x) / 1.2 of the sub bus into both channels.
+void addSub (float* l, float* r, const float* sub, int frames);
+
+// The equaliser when any band is away from 0 dB; recomputes the coefficients
+// only when a value changed or `ready` is false.
+void equalise (float* l, float* r, int frames, Equaliser& eq, EqualiserGains& gains, bool& ready,
+               double low, double mud, double air, double sampleRate);
+} // namespace effects
 } // namespace Swashels

@@ -1,0 +1,45 @@
+#pragma once
+
+// The reverb: a predelay, two chains of four allpasses (left and right), an
+// eight-line feedback delay network mixed by a Hadamard matrix with slow
+// delay modulation and damping, and an octave-up shimmer fed back into the
+// input.
+
+#include "DelayLine.h"
+
+namespace Swashels
+{
+class Space
+{
+public:
+    double sampleRate = 48000.0;
+    DelayLine lines[8];
+    DelayLine diffusers[8];          // 0..3 the left chain, 4..7 the right chain
+    DelayLine predelay;
+    DelayLine shimmerLine;
+    int diffuserLength[8] = {};
+    double baseDelay[8] = {};        // samples at size 1
+    float delay[8] = {};
+    float gain[8] = {};
+    float damp[8] = {};
+    float taps[8] = {};
+    float mixed[8] = {};
+    double shimmerPhase = 0.0;
+    double shimmerLow = 0.0;
+    double shimmerFeedback = 0.0;
+    double lfoPhase = 0.0;           // radians, never wrapped
+
+    // Sizes every line for `newSampleRate` (allocates) and resets.
+    void prepare (double newSampleRate);
+    void reset();
+
+    // Adds the reverb of the stretch to both channels in place; `amount` is
+    // the wet level (already scaled), nothing happens when it is not above 0.
+    void process (float* left, float* right, int frames, double amount, double size, double shimmer);
+
+    // Largest magnitude the shimmer may feed back into the input. The octave
+    // shift moves the network's resonances up into aliasing, where a long
+    // tail can gain more than it loses per pass; this keeps the loop bounded.
+    static constexpr double shimmerCeiling = 1.0;
+};
+} // namespace Swashels
