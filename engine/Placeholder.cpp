@@ -1,2 +1,0 @@
-// Keeps the engine library non-empty until its first sources land.
-namespace Swashels { int engineLibraryMarker = 0; }
