@@ -8,30 +8,18 @@
 #include <ClattermereWords.h>
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Swashels::speech
 {
 namespace
 {
-std::string decompressedWords()
-{
-    juce::MemoryInputStream compressed (ClattermereWords::cmudict_dict_gz,
-                                        static_cast<size_t> (ClattermereWords::cmudict_dict_gzSize),
-                                        false);
-    juce::GZIPDecompressorInputStream stream (&compressed, false, juce::GZIPDecompressorInputStream::gzipFormat);
-
-    // Raw bytes rather than readString: the file is plain UTF-8 and a
-    // juce::String would only be converted back.
-    juce::MemoryBlock block;
-    stream.readIntoMemoryBlock (block);
-    return { static_cast<const char*> (block.getData()), block.getSize() };
-}
-
 // The phones of one line: cut at "#", single spaces, AH0 as AX0.
-void appendPhones (std::string_view rest, std::string& phones)
+void cleanPhones (std::string_view rest, std::string& phones)
 {
     phones.clear();
     if (const auto hash = rest.find ('#'); hash != std::string_view::npos)
@@ -55,35 +43,65 @@ void appendPhones (std::string_view rest, std::string& phones)
         i = j;
     }
 }
+
+void addLine (std::string_view line, Lexicon& lexicon, std::string& phones)
+{
+    if (line.empty() || line.front() == ';')
+        return;
+    const auto space = line.find (' ');
+    if (space == std::string_view::npos)
+        return;
+    const auto word = line.substr (0, space);
+    if (word.find ('(') != std::string_view::npos)
+        return; // an alternate pronunciation, as in "a(2)"
+
+    cleanPhones (line.substr (space + 1), phones);
+    lexicon.insert (word, phones);
+}
 } // namespace
 
 void loadWords()
 {
     static std::once_flag once;
     std::call_once (once, [] {
-        const auto text = decompressedWords();
         auto& lexicon = sharedLexicon();
         lexicon.reserve (140000);
 
+        juce::MemoryInputStream compressed (ClattermereWords::cmudict_dict_gz,
+                                            static_cast<size_t> (ClattermereWords::cmudict_dict_gzSize),
+                                            false);
+        juce::GZIPDecompressorInputStream stream (&compressed, false, juce::GZIPDecompressorInputStream::gzipFormat);
+
+        // The text is read in chunks and split into lines as it comes, so
+        // the 3.6 MB of it never sit in memory at once. A line longer than
+        // the buffer makes it grow.
+        std::vector<char> buffer (1 << 16);
+        std::size_t filled = 0;
         std::string phones;
-        std::string_view rest (text);
-        while (! rest.empty())
+        for (;;)
         {
-            const auto newline = rest.find ('\n');
-            auto line = rest.substr (0, newline);
-            rest = newline == std::string_view::npos ? std::string_view() : rest.substr (newline + 1);
+            if (filled == buffer.size())
+                buffer.resize (buffer.size() * 2);
+            const auto got = stream.read (buffer.data() + filled, (int) (buffer.size() - filled));
+            const bool ended = got <= 0;
+            if (! ended)
+                filled += (std::size_t) got;
 
-            if (line.empty() || line.front() == ';')
-                continue;
-            const auto space = line.find (' ');
-            if (space == std::string_view::npos)
-                continue;
-            const auto word = line.substr (0, space);
-            if (word.find ('(') != std::string_view::npos)
-                continue;
+            std::string_view rest (buffer.data(), filled);
+            for (auto newline = rest.find ('\n'); newline != std::string_view::npos; newline = rest.find ('\n'))
+            {
+                addLine (rest.substr (0, newline), lexicon, phones);
+                rest.remove_prefix (newline + 1);
+            }
 
-            appendPhones (line.substr (space + 1), phones);
-            lexicon.insert (word, phones);
+            if (ended)
+            {
+                addLine (rest, lexicon, phones); // a last line without a line feed
+                break;
+            }
+
+            std::memmove (buffer.data(), rest.data(), rest.size());
+            filled = rest.size();
         }
     });
 }

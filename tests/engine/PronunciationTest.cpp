@@ -43,6 +43,7 @@ TEST_F (Pronunciation, loadingSkipsAlternatesCommentsAndStoresAh0AsAx0)
     EXPECT_EQ (lexicon.find ("a(2)"), "");
     EXPECT_EQ (lexicon.find ("aalborg"), "AO1 L B AO0 R G"); // "# place, danish" dropped
     EXPECT_EQ (lexicon.find ("'cause"), "K AX0 Z");
+    EXPECT_EQ (lexicon.find ("but"), "B AH1 T"); // only the unstressed AH0 becomes AX0
     EXPECT_EQ (lexicon.find ("hello"), "HH AX0 L OW1");     // the dictionary's own first entry
 }
 
