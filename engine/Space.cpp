@@ -165,7 +165,6 @@ void Space::process (float* left, float* right, int frames, double amount, doubl
             const double tap1 = shimmerLine.read (2.0 + phase * window);
             const double tap2 = shimmerLine.read (2.0 + p2 * window);
             feedback = h * (tap1 * sn * sn + tap2 * cs * cs);
-            feedback = std::clamp (feedback, -shimmerCeiling, shimmerCeiling);
         }
         else
         {

@@ -36,10 +36,5 @@ public:
     // Adds the reverb of the stretch to both channels in place; `amount` is
     // the wet level (already scaled), nothing happens when it is not above 0.
     void process (float* left, float* right, int frames, double amount, double size, double shimmer);
-
-    // Largest magnitude the shimmer may feed back into the input. The octave
-    // shift moves the network's resonances up into aliasing, where a long
-    // tail can gain more than it loses per pass; this keeps the loop bounded.
-    static constexpr double shimmerCeiling = 1.0;
 };
 } // namespace Swashels

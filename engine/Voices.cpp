@@ -675,8 +675,10 @@ void Voices::startNote (const NoteStart& note)
     e.frequency = std::min (note.frequency, 0.5 * sampleRate);
     e.gain = note.amplitude;
     const double pan = clampValue (note.pan, -1.0, 1.0);
-    e.panLeft = std::cos ((pan + 1.0) * pi / 4.0);
-    e.panRight = std::sin ((pan + 1.0) * pi / 4.0);
+    // cos and sin of (pan + 1) π/4, written as two cosines so that the centre
+    // gives both channels the very same gain.
+    e.panLeft = std::cos ((1.0 + pan) * pi / 4.0);
+    e.panRight = std::cos ((1.0 - pan) * pi / 4.0);
     e.resonance = 2.0 * std::sin (pi * std::min (4.0 * e.frequency, 7000.0) / sampleRate);
     e.resonanceScale = 0.5 * std::pow (0.6 / e.resonance, 0.6);
     e.level = clampValue (note.level, 0.0, 1.0);
