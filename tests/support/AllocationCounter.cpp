@@ -4,6 +4,16 @@
 #include <new>
 
 
+// The C allocator is reached through the symbols glibc exports for exactly this
+// purpose, so that malloc-based code (C libraries, realloc growth) is counted
+// too, and operator new counts once rather than again through malloc.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+}
+
 namespace
 {
 thread_local bool armed = false;
@@ -18,7 +28,7 @@ void noteAllocation() noexcept
 void* allocate (std::size_t size)
 {
     noteAllocation();
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
@@ -54,15 +64,6 @@ std::size_t ScopedAllocationCount::count() const
     return allocations - startCount;
 }
 } // namespace testsupport
-
-// The C allocator is reached through the symbols glibc exports for exactly this
-// purpose, so that malloc-based code (C libraries, realloc growth) is counted too.
-extern "C"
-{
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-}
 
 #if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 extern "C" void* malloc (std::size_t size)
