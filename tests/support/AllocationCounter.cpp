@@ -14,6 +14,13 @@ void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ // The sanitizers own malloc and free; memory must come from them.
+ #define CLATTERMERE_RAW_MALLOC std::malloc
+#else
+ #define CLATTERMERE_RAW_MALLOC __libc_malloc
+#endif
+
 namespace
 {
 thread_local bool armed = false;
@@ -28,7 +35,7 @@ void noteAllocation() noexcept
 void* allocate (std::size_t size)
 {
     noteAllocation();
-    if (void* p = __libc_malloc (size == 0 ? 1 : size))
+    if (void* p = CLATTERMERE_RAW_MALLOC (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
