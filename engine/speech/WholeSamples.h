@@ -1,0 +1,26 @@
+#pragma once
+
+// Truncation of a sample count that does not lose a sample to rounding: a
+// product that is whole in exact arithmetic (18 ms at 48 kHz = 864) but lands
+// a hair below it in floating point counts as whole.
+
+#include <cmath>
+#include <cstdint>
+
+namespace Swashels::speech
+{
+inline int64_t wholeSamples (double x) noexcept
+{
+    if (! (x == x))
+        return 0;
+    if (x > 4.0e18)
+        x = 4.0e18;
+    else if (x < -4.0e18)
+        x = -4.0e18;
+    const double nearest = std::nearbyint (x);
+    const double tolerance = 1e-9 * std::fmax (1.0, std::fabs (x));
+    if (std::fabs (x - nearest) <= tolerance)
+        return (int64_t) nearest;
+    return (int64_t) x; // truncates toward zero
+}
+} // namespace Swashels::speech
