@@ -1,13 +1,47 @@
-// The effects chain of the engine, not yet in place: the buffers pass
-// unchanged. Replaced whole when the effects chain lands.
+// The engine's effects chain: drive, reverb, soft clip with bits and DC
+// blocker, tone and echo, the sub bus and the equaliser, in that order.
 
 #include "Engine.h"
 
 namespace Swashels
 {
-void Engine::prepareEffects() {}
+void Engine::prepareEffects()
+{
+    echoLines.prepare (sampleRate);
+    echoFilter.prepare (sampleRate);
+    clearEffects();
+    // The bands were designed for the old rate: recompute on the next stretch.
+    // Their states start from silence too, so that the same input after
+    // prepare gives the same output.
+    eqReady = false;
+    for (int band = 0; band < 3; ++band)
+    {
+        eq.left[band].clearState();
+        eq.right[band].clearState();
+    }
+}
 
-void Engine::clearEffects() {}
+void Engine::clearEffects()
+{
+    tone.clear();
+    echoFilter.clear();
+    echoLines.clear();
+    echoDelay = -1.0;
+}
 
-void Engine::renderEffects (float*, float*, int) {}
+void Engine::renderEffects (float* left, float* right, int frames)
+{
+    if (frames <= 0)
+        return;
+
+    effects::drive (left, right, frames, voices.drive);
+    voices.reverb.process (left, right, frames, voices.reverbAmount, voices.reverbSize, voices.shimmer);
+    effects::clipBitsAndBlockDc (left, right, frames, voices.bits, voices.drive > 0.0,
+                                 voices.dcCoefficient, voices.dcIn, voices.dcOut);
+    effects::toneAndEcho (left, right, frames, tone, echoFilter, echoLines, echoDelay, settings.tone, settings.echo,
+                          settings.tempo, settings.stepBeats, sampleRate);
+    effects::addSub (left, right, voices.sub.data(), frames);
+    effects::equalise (left, right, frames, eq, eqGains, eqReady, settings.eqLow, settings.eqMud, settings.eqAir,
+                       sampleRate);
+}
 } // namespace Swashels

@@ -12,40 +12,49 @@ namespace Swashels::fastmath
 constexpr double pi = 3.14159265358979323846;
 constexpr double twoPi = 2.0 * pi;
 
-// sin(a) for |a| <= π/2 (Taylor series to a^13: error below 7e-10).
+// sin(a) for |a| <= π/2: Taylor series to a^13 (error below 7e-10),
+// evaluated by Estrin's scheme for a short dependency chain.
 inline double sinNear (double a)
 {
-    const double a2 = a * a;
-    return a * (1.0 + a2 * (-1.0 / 6.0 + a2 * (1.0 / 120.0 + a2 * (-1.0 / 5040.0 + a2 * (1.0 / 362880.0
-               + a2 * (-1.0 / 39916800.0 + a2 * (1.0 / 6227020800.0)))))));
+    const double u = a * a, u2 = u * u, u4 = u2 * u2;
+    const double p01 = 1.0 - u * (1.0 / 6.0);
+    const double p23 = 1.0 / 120.0 - u * (1.0 / 5040.0);
+    const double p45 = 1.0 / 362880.0 - u * (1.0 / 39916800.0);
+    const double p6 = 1.0 / 6227020800.0;
+    return a * ((p01 + u2 * p23) + u4 * (p45 + u2 * p6));
 }
 
-// cos(a) for |a| <= π/2 (Taylor series to a^14).
+// cos(a) for |a| <= π/2: Taylor series to a^14, by Estrin's scheme.
 inline double cosNear (double a)
 {
-    const double a2 = a * a;
-    return 1.0 + a2 * (-0.5 + a2 * (1.0 / 24.0 + a2 * (-1.0 / 720.0 + a2 * (1.0 / 40320.0 + a2 * (-1.0 / 3628800.0
-               + a2 * (1.0 / 479001600.0 + a2 * (-1.0 / 87178291200.0)))))));
+    const double u = a * a, u2 = u * u, u4 = u2 * u2;
+    const double p01 = 1.0 - u * 0.5;
+    const double p23 = 1.0 / 24.0 - u * (1.0 / 720.0);
+    const double p45 = 1.0 / 40320.0 - u * (1.0 / 3628800.0);
+    const double p67 = 1.0 / 479001600.0 - u * (1.0 / 87178291200.0);
+    return (p01 + u2 * p23) + u4 * (p45 + u2 * p67);
+}
+
+// sin(2π x) for x in [-0.5, 0.5], folded branch-free onto ±π/2.
+inline double sinCentred (double x)
+{
+    const double ax = std::abs (x);
+    return sinNear (twoPi * std::copysign (std::min (ax, 0.5 - ax), x));
 }
 
 // sin(2π p) for a phase p in [0, 1).
 inline double sinPhase (double p)
 {
-    double x = p > 0.5 ? p - 1.0 : p;                   // -0.5 .. 0.5
-    if (x > 0.25)
-        x = 0.5 - x;
-    else if (x < -0.25)
-        x = -0.5 - x;
-    return sinNear (twoPi * x);
+    return sinCentred (p > 0.5 ? p - 1.0 : p);
 }
 
-// sin(2π t) for any moderate t.
+// sin(2π t) for |t| < 2^50: t less its nearest integer (rounding by the
+// 1.5 × 2^52 trick, in the default rounding mode), then folded.
 inline double sinTurns (double t)
 {
-    double whole = (double) (int64_t) t;
-    if (whole > t)
-        whole -= 1.0;
-    return sinPhase (t - whole);
+    constexpr double shifter = 6755399441055744.0;
+    const double nearest = (t + shifter) - shifter;
+    return sinCentred (t - nearest);
 }
 
 // sin and cos of 2π p for a phase p in [0, 1), from the half angle.
@@ -56,13 +65,6 @@ inline void sinCosPhase (double p, double& s, double& c)
     const double hc = cosNear (pi * x);
     s = 2.0 * hs * hc;
     c = 1.0 - 2.0 * hs * hs;
-}
-
-// 2^y for |y| <= 0.05 (series of e^(y ln 2) to the sixth power: error below 1e-13).
-inline double exp2Small (double y)
-{
-    const double x = y * 0.69314718055994530942;
-    return 1.0 + x * (1.0 + x * (0.5 + x * (1.0 / 6.0 + x * (1.0 / 24.0 + x * (1.0 / 120.0 + x * (1.0 / 720.0))))));
 }
 
 // Coefficient k of the one-pole low-pass y += (x - y) k at `hz`.

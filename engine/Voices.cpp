@@ -481,35 +481,64 @@ struct Harp : Faded
 struct Hum : Faded
 {
     static constexpr bool hasSub = false;
-    double p, inc, vibratoRate, n, nk, s1, s2, k, env, envF, attack;
+    // The oscillator is the phasor z = e^(2πi p), rotated each sample by the
+    // vibrato's increment; the 3.8 Hz vibrato is a rotating phasor too. Both
+    // are set exactly from the stored state at the start of every stretch.
+    double zr, zi, stepR, stepI, baseAngle, vibSin, vibCos, rotSin, rotCos;
+    double n, nk, s1, s2, k, env, envF, attack;
 
     Hum (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p (e.phase[0]), inc (e.frequency / sr), vibratoRate (3.8 / sr), n (e.noise),
-          nk (e.noiseCoef), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient), env (e.envelope),
-          envF (e.envelopeFactor), attack (1.0 / (0.03 * sr)) {}
+        : Faded (e, sr, r), n (e.noise), nk (e.noiseCoef), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient),
+          env (e.envelope), envF (e.envelopeFactor), attack (1.0 / (0.03 * sr))
+    {
+        const double magnitude = std::sqrt (e.simple[0] * e.simple[0] + e.simple[1] * e.simple[1]);
+        zr = e.simple[0] / magnitude;
+        zi = e.simple[1] / magnitude;
+        baseAngle = twoPi * e.frequency / sr;
+        stepR = std::cos (baseAngle);
+        stepI = std::sin (baseAngle);
+        const double angle = twoPi * std::fmod (3.8 * e.pos / sr, 1.0);
+        vibSin = std::sin (angle);
+        vibCos = std::cos (angle);
+        rotSin = std::sin (twoPi * 3.8 / sr);
+        rotCos = std::cos (twoPi * 3.8 / sr);
+    }
 
     double next (int pos, double&)
     {
-        constexpr double c06 = 0.82533561490967829, s06 = 0.56464247339503535;  // cos, sin 0.6
-        constexpr double c11 = 0.45359612142557731, s11 = 0.89120736006143534;  // cos, sin 1.1
+        // 0.4 sin θ + 0.2 sin(2θ + 0.6) + 0.1 sin(3θ + 1.1) = Im z (0.4 + z (A + B z)).
+        constexpr double ar = 0.2 * 0.82533561490967829, ai = 0.2 * 0.56464247339503535;
+        constexpr double br = 0.1 * 0.45359612142557731, bi = 0.1 * 0.89120736006143534;
         n += (noise (rng) - n) * nk;
-        double s, c;
-        sinCosPhase (p, s, c);
-        const double s2p = 2.0 * s * c, c2p = c * c - s * s;   // 2θ
-        const double s3p = s * (3.0 - 4.0 * s * s);             // 3θ
-        const double c3p = c * (4.0 * c * c - 3.0);
-        const double x = 0.4 * s + 0.2 * (s2p * c06 + c2p * s06) + 0.1 * (s3p * c11 + c3p * s11) + 0.12 * n;
-        p = advance (p, inc * exp2Small (0.012 * sinTurns (vibratoRate * pos)));
+        const double wr = ar + br * zr - bi * zi, wi = ai + br * zi + bi * zr;
+        const double vr = 0.4 + zr * wr - zi * wi, vi = zr * wi + zi * wr;
+        const double x = zr * vi + zi * vr + 0.12 * n;
+
+        // Advance by 2π f 2^(0.012 sin(2π 3.8 pos / sr)) / sr: the base step
+        // times e^(ib) for the small extra angle b.
+        const double y = 0.012 * 0.69314718055994530942 * vibSin;
+        const double b = baseAngle * (y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y * (1.0 / 24.0)))));
+        const double b2 = b * b;
+        const double cb = 1.0 - b2 * (0.5 - b2 * (1.0 / 24.0 - b2 * (1.0 / 720.0)));
+        const double sb = b * (1.0 - b2 * (1.0 / 6.0 - b2 * (1.0 / 120.0)));
+        const double rr = stepR * cb - stepI * sb, ri = stepR * sb + stepI * cb;
+        const double nzr = zr * rr - zi * ri;
+        zi = zr * ri + zi * rr;
+        zr = nzr;
+        const double vs = vibSin * rotCos + vibCos * rotSin;
+        vibCos = vibCos * rotCos - vibSin * rotSin;
+        vibSin = vs;
+
         s1 += (x - s1) * k;
         s2 += (s1 - s2) * k;
-        const double y = std::min (pos * attack, 1.0) * env * fade (pos) * s2;
+        const double out = std::min (pos * attack, 1.0) * env * fade (pos) * s2;
         env *= envF;
-        return y;
+        return out;
     }
 
     void store (Voices::Event& e)
     {
-        e.phase[0] = p; e.noise = n; e.filter[0] = s1; e.filter[1] = s2; e.envelope = env;
+        e.simple[0] = zr; e.simple[1] = zi; e.noise = n; e.filter[0] = s1; e.filter[1] = s2; e.envelope = env;
     }
 };
 
@@ -826,6 +855,8 @@ void Voices::setUpKind (Event& e, double decay)
             break;
         }
         case 15:
+            e.simple[0] = 1.0;      // the phasor e^(2πi p) at p = 0
+            e.simple[1] = 0.0;
             e.envelopeFactor = timeConstant (0.5 * D, sr);
             e.noiseCoef = onePole (std::min (0.45 * sr, std::min (3.0 * f, 6000.0)), sr);
             e.coefficient = onePole (std::min (0.45 * sr, std::min (6.0 * f, 1800.0)), sr);

@@ -79,6 +79,44 @@ TEST (LetterNotes, everyKindSoundsAtItsPitchForItsLength)
     }
 }
 
+// Hum's oscillator and vibrato run as rotating phasors; over a long note they
+// must still follow the plain formula to float accuracy.
+TEST (LetterNotes, humFollowsItsFormulaOverALongNote)
+{
+    const double sr = 48000.0, f = 311.13;
+    const int length = (int) (4.68 * sr);
+    Rack rack;
+    auto n = note (15, f, length);
+    n.decay = 4.0;
+    rack.voices.startNote (n);
+    rack.render (length, 2048);
+
+    uint32_t rng = 1;
+    const double D = 2.5, nk = 1.0 - std::exp (-2.0 * M_PI * std::min (3.0 * f, 6000.0) / sr);
+    const double k = 1.0 - std::exp (-2.0 * M_PI * std::min (6.0 * f, 1800.0) / sr);
+    const double envF = std::exp (-1.0 / (0.5 * D * sr));
+    const int fade = (int) std::floor (0.03 * sr + 0.5);
+    const double gain = n.amplitude * std::cos (M_PI / 4.0);
+    double p = 0.0, noiseState = 0.0, s1 = 0.0, s2 = 0.0, env = 1.0, worst = 0.0;
+    for (int pos = 0; pos < length; ++pos)
+    {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        noiseState += (2.0 * (rng / 4294967296.0) - 1.0 - noiseState) * nk;
+        const double x = 0.4 * std::sin (2.0 * M_PI * p) + 0.2 * std::sin (4.0 * M_PI * p + 0.6)
+                       + 0.1 * std::sin (6.0 * M_PI * p + 1.1) + 0.12 * noiseState;
+        p += f * std::pow (2.0, 0.012 * std::sin (2.0 * M_PI * 3.8 * pos / sr)) / sr;
+        p -= std::floor (p);
+        s1 += (x - s1) * k;
+        s2 += (s1 - s2) * k;
+        const double e = std::min (pos / (0.03 * sr), 1.0) * env * std::min (1.0, (double) (length - pos) / fade);
+        env *= envF;
+        worst = std::max (worst, std::abs (gain * e * s2 - rack.left[(size_t) pos]));
+    }
+    EXPECT_LT (worst, 1e-7);
+}
+
 TEST (LetterNotes, aNoteWaitsForItsStartOffset)
 {
     Rack rack;
