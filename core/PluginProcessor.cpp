@@ -1,25 +1,374 @@
+// The processor shell: construction, host programs, latency, the text
+// surface, saved state and the asynchronous host update. The audio callback
+// lives in ProcessBlock.cpp, the MIDI handling in MidiHandling.cpp.
+
 #include "core/PluginProcessor.h"
 
-SwashelsProcessor::SwashelsProcessor()
-    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "core/StateFormat.h"
+#include "core/SwashelsPresets.h"
+#include "engine/speech/LoadWords.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace
 {
+const juce::Identifier textId { "text" };
+const juce::Identifier keepTextId { "keepText" };
+const juce::Identifier fitModeId { "fitMode" };
+const juce::Identifier userPresetId { "userPreset" };
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier paramId { "id" };
+const juce::Identifier paramValue { "value" };
+
+// Parameter IDs behind rawParams, in the order of SwashelsProcessor::RawParam.
+const char* const rawParamIds[SwashelsProcessor::rawParamCount] = {
+    "order", "timing", "tempo", "step", "length", "spread", "xor", "rotate", "drift", "voice",
+    "padSound", "pad", "scale", "range", "decay", "bits", "drive", "tone", "width", "space",
+    "size", "shimmer", "echo", "output", "keyRoot", "keyMode", "modWheel", "chord", "velocity", "robot",
+    "robotSays", "robotTiming", "robotLevel", "eqLow", "eqMud", "eqAir", "mixLetters", "mixNumbers", "mixSymbols", "robotLilt"
+};
+
+// The playing, key, output and mix settings that a factory preset leaves alone.
+const char* const presetIgnoredIds[] = {
+    "timing", "followTempo", "stopOnRelease", "hold", "readOn", "modWheel", "chord", "velocity",
+    "output", "keyLock", "keyRoot", "keyMode", "autoVibrato", "mixLetters", "mixNumbers", "mixSymbols"
+};
+
+std::vector<qel::Preset> factoryPresets()
+{
+    std::vector<qel::Preset> result;
+    for (auto& entry : SwashelsPresets::make())
+        result.push_back (std::move (entry.preset));
+    return result;
+}
+
+// True when a stored parameter value is a finite number.
+bool isFiniteNumber (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return true;
+
+    if (value.isDouble())
+        return std::isfinite (static_cast<double> (value));
+
+    if (! value.isString())
+        return false;
+
+    const auto text = value.toString().trim();
+    if (! text.containsAnyOf ("0123456789"))
+        return false;
+
+    auto p = text.getCharPointer();
+    const auto number = juce::CharacterFunctions::readDoubleValue (p);
+    return p.isEmpty() && std::isfinite (number);
+}
+
+// Raises stateLoading on entry and stateLoaded on every way out, so a load
+// that stops half-way never leaves the output muted.
+class LoadScope
+{
+public:
+    explicit LoadScope (SwashelsProcessor& p) : processor (p) { processor.stateLoading = true; }
+    ~LoadScope() { processor.stateLoaded = true; }
+
+private:
+    SwashelsProcessor& processor;
+    JUCE_DECLARE_NON_COPYABLE (LoadScope)
+};
+} // namespace
+
+SwashelsProcessor::SwashelsProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      state (*this, nullptr, StateFormat::treeType, Params::createLayout()),
+      presets (state, factoryPresets())
+{
+    for (auto& entry : SwashelsPresets::make())
+        presetTexts.push_back (entry.text);
+
+    for (auto* id : presetIgnoredIds)
+        presets.ignored.add (id);
+
+    for (int i = 0; i < rawParamCount; ++i)
+    {
+        rawParams[(size_t) i] = state.getRawParameterValue (rawParamIds[i]);
+        jassert (rawParams[(size_t) i] != nullptr);
+    }
+
+    auto switchParam = [this] (const char* id)
+    {
+        auto* p = dynamic_cast<qel::SnappedBool*> (state.getParameter (id));
+        jassert (p != nullptr);
+        return p;
+    };
+    followTempoParam = switchParam ("followTempo");
+    keyLockParam = switchParam ("keyLock");
+    stopOnReleaseParam = switchParam ("stopOnRelease");
+    holdParam = switchParam ("hold");
+    autoVibratoParam = switchParam ("autoVibrato");
+    readOnParam = switchParam ("readOn");
+
+    state.addParameterListener ("robotTiming", this);
+
+    engine.prepare (44100.0);
+
+    static std::once_flag dictionaryLoaded;
+    std::call_once (dictionaryLoaded, [] { Swashels::speech::loadWords(); });
+
+    applyText (getText());
+    triggerAsyncUpdate();
+}
+
+SwashelsProcessor::~SwashelsProcessor()
+{
+    state.removeParameterListener ("robotTiming", this);
+    cancelPendingUpdate();
 }
 
 bool SwashelsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet().isDisabled()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
 juce::AudioProcessorEditor* SwashelsProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void SwashelsProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        engine.prepare (sampleRate, (unsigned) juce::jmax (0, samplesPerBlock));
+        sampleCounter = 0;
+        sustainDown = false;
+        releasedUnderSustain.fill (false);
+
+        for (int key = 0; key < numKeys; ++key)
+        {
+            held[(size_t) key] = false;
+            releaseKey (key);
+        }
+    }
+
+    // Reported outside the spin lock: the host's listeners run inside this call.
+    setLatencySamples (latencyRule());
+}
+
+int SwashelsProcessor::latencyRule() const
+{
+    if (rounded (rRobotTiming) != 4) // "Sing early"
+        return 0;
+
+    return (int) std::llround (juce::jmax (getSampleRate(), 1.0) * 0.12);
+}
+
+void SwashelsProcessor::parameterChanged (const juce::String&, float)
+{
+    latencyDirty = true;
+    triggerAsyncUpdate();
+}
+
+void SwashelsProcessor::handleAsyncUpdate()
+{
+    if (latencyDirty.exchange (false))
+        setLatencySamples (latencyRule());
+
+    updateHostDisplay (ChangeDetails {}
+                           .withProgramChanged (programChangedForHost.exchange (false))
+                           .withNonParameterStateChanged (stateChangedForHost.exchange (false)));
+}
+
+void SwashelsProcessor::characterRead (const Swashels::ReadEvent& event)
+{
+    readEvents.push (event);
+}
+
+//==============================================================================
+int SwashelsProcessor::getNumPrograms()
+{
+    return presets.getNumPresets() + 1;
+}
+
+int SwashelsProcessor::getCurrentProgram()
+{
+    const juce::ScopedLock lock (stateLock);
+    return presets.getCurrent();
+}
+
+const juce::String SwashelsProcessor::getProgramName (int index)
+{
+    if (index >= 1 && index <= presets.getNumPresets())
+        return presets.getPresets()[(size_t) (index - 1)].name;
+
+    return "Default";
+}
+
+void SwashelsProcessor::setCurrentProgram (int index)
+{
+    const juce::ScopedLock lock (stateLock);
+    const LoadScope load (*this);
+
+    presets.load (index);
+    state.state.setProperty (userPresetId, juce::String(), nullptr);
+
+    if (! keepsText())
+    {
+        const auto program = juce::jlimit (0, presets.getNumPresets(), index);
+        const auto textIndex = (size_t) (program - 1);
+        setText (program > 0 && textIndex < presetTexts.size() ? presetTexts[textIndex] : juce::String (defaultText));
+    }
+}
+
+//==============================================================================
+juce::String SwashelsProcessor::getText() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return state.state.getProperty (textId, juce::String (defaultText)).toString();
+}
+
+void SwashelsProcessor::setText (const juce::String& newText)
+{
+    {
+        const juce::ScopedLock lock (stateLock);
+
+        if (newText == getText())
+            return;
+
+        state.state.setProperty (textId, newText, nullptr);
+        ++textVersion;
+        applyText (newText);
+    }
+
+    stateChangedForHost = true;
+    triggerAsyncUpdate();
+}
+
+bool SwashelsProcessor::keepsText() const
+{
+    return static_cast<bool> (getStateProperty (keepTextId, false));
+}
+
+int SwashelsProcessor::fitMode() const
+{
+    return static_cast<int> (getStateProperty (fitModeId, 0));
+}
+
+void SwashelsProcessor::setKeepsText (bool keep)
+{
+    setStateProperty (keepTextId, keep);
+    stateChangedForHost = true;
+    triggerAsyncUpdate();
+}
+
+juce::var SwashelsProcessor::getStateProperty (const juce::Identifier& name, const juce::var& fallback) const
+{
+    const juce::ScopedLock lock (stateLock);
+    return state.state.getProperty (name, fallback);
+}
+
+void SwashelsProcessor::setStateProperty (const juce::Identifier& name, const juce::var& value)
+{
+    const juce::ScopedLock lock (stateLock);
+    state.state.setProperty (name, value, nullptr);
+}
+
+void SwashelsProcessor::applyText (const juce::String& text)
+{
+    // Built without a lock: the audio thread only reads the installed model.
+    auto model = engine.field.makeText (Swashels::Field::decode (text.toStdString()));
+
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+        std::swap (engine.field.text, model);
+        engine.resetForNewText();
+    }
+
+    model.reset(); // the old model, freed outside the lock
+}
+
+//==============================================================================
+void SwashelsProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+    StateFormat::write (destData, state.copyState());
+}
+
+void SwashelsProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto tree = StateFormat::read (data, sizeInBytes);
+
+    if (! tree.isValid())
+        return;
+
+    sanitiseParameters (tree);
+
+    const juce::ScopedLock lock (stateLock);
+    const LoadScope load (*this);
+
+    state.replaceState (tree);
+    completeParameterValues();
+    ++textVersion;
+    applyText (getText());
+}
+
+// Leaves exactly one "PARAM" child per parameter, each with a finite "value":
+// foreign children and repeated ids go, a missing or unreadable value (or a
+// missing child) becomes the parameter's default.
+void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
+{
+    juce::StringArray seen;
+
+    for (int i = 0; i < tree.getNumChildren();)
+    {
+        auto child = tree.getChild (i);
+        const auto id = child.getProperty (paramId).toString();
+        auto* parameter = child.hasType (paramType) ? state.getParameter (id) : nullptr;
+
+        if (parameter == nullptr || seen.contains (id))
+        {
+            tree.removeChild (i, nullptr);
+            continue;
+        }
+
+        seen.add (id);
+
+        if (! isFiniteNumber (child.getProperty (paramValue)))
+            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+
+        ++i;
+    }
+
+    for (auto* p : getParameters())
+    {
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
+            if (seen.contains (parameter->paramID))
+                continue;
+
+            juce::ValueTree child (paramType);
+            child.setProperty (paramId, parameter->paramID, nullptr);
+            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+}
+
+// JUCE adds a child without "value" for a parameter the restored tree lacks;
+// give every child its parameter's value so a later save or preset never
+// reads a missing value.
+void SwashelsProcessor::completeParameterValues()
+{
+    for (auto child : state.state)
+    {
+        if (! child.hasType (paramType) || child.hasProperty (paramValue))
+            continue;
+
+        if (auto* parameter = state.getParameter (child.getProperty (paramId).toString()))
+            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

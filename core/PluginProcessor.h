@@ -1,37 +1,186 @@
 #pragma once
 
-// Scaffolding processor: a silent stereo synth with JUCE's generic editor,
-// replaced by the real processor once the engine and parameters exist.
+// The host-facing processor: owns the engine, the parameter tree with the text
+// and the other state properties, the factory preset list, the keyboard state
+// of the on-screen keys and the queue of read events for the editor.
+
+#include "core/Params.h"
+#include "core/PresetList.h"
+#include "core/ReadEventQueue.h"
+#include "engine/Engine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
 
-class SwashelsProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class SwashelsProcessor : public juce::AudioProcessor,
+                          public Swashels::ReadListener,
+                          public juce::AsyncUpdater,
+                          public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    static constexpr const char* defaultText = "the river remembers every stone it has passed over";
+    static constexpr int numKeys = 128;
+    static constexpr int maxTones = 4;
+
+    // Indices of rawParams, in the order the pointers are cached.
+    enum RawParam
+    {
+        rOrder, rTiming, rTempo, rStep, rLength, rSpread, rXor, rRotate, rDrift, rVoice,
+        rPadSound, rPad, rScale, rRange, rDecay, rBits, rDrive, rTone, rWidth, rSpace,
+        rSize, rShimmer, rEcho, rOutput, rKeyRoot, rKeyMode, rModWheel, rChord, rVelocity, rRobot,
+        rRobotSays, rRobotTiming, rRobotLevel, rEqLow, rEqMud, rEqAir, rMixLetters, rMixNumbers, rMixSymbols, rRobotLilt,
+        rawParamCount
+    };
+
     SwashelsProcessor();
+    ~SwashelsProcessor() override;
 
-    const juce::String getName() const override { return "Clattermere"; }
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override {}
+    const juce::String getName() const override { return "CLATTERMERE"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 10.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
-    double getTailLengthSeconds() const override { return 10.0; }
-
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Default"; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // The engine's report of one read event (audio thread): queued for the
+    // editor, or dropped when the queue is full.
+    void characterRead (const Swashels::ReadEvent& event) override;
+    // Turns the raised host flags into one host-display update (message thread).
+    void handleAsyncUpdate() override;
+    // "robotTiming" changed: the next asynchronous update reports the latency.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Text surface (message thread, or any thread a host restores state on).
+    juce::String getText() const;
+    void setText (const juce::String& newText);
+    bool keepsText() const;
+    int fitMode() const;
+    // The keep-text switch: stores "keepText" and tells the host.
+    void setKeepsText (bool keep);
+    // Any other property of the state tree ("fitMode", "fitFrom", "fitTo", ...),
+    // read and written under stateLock so a restore on another thread never
+    // races with them.
+    juce::var getStateProperty (const juce::Identifier& name, const juce::var& fallback = {}) const;
+    void setStateProperty (const juce::Identifier& name, const juce::var& value);
+
+    // The engine's settings for one block from the parameters (audio thread).
+    Swashels::EngineSettings readSettings (double hostBpm) const;
+    // The MIDI notes key sounds under the current Chord, Lock to Key, Key and
+    // Key Scale; returns how many (1 to 4).
+    int chordTones (int key, std::array<int, maxTones>& tones) const;
+    // The latency the current "Robot Timing" calls for, in samples.
+    int latencyRule() const;
+
+    juce::MidiKeyboardState keyboardState;
+    juce::AudioProcessorValueTreeState state;
+    qel::PresetList presets;
+    std::atomic<bool> latencyDirty { false };
+    std::atomic<int> timeSigNum { 4 };
+    std::atomic<int> timeSigDen { 4 };
+    std::atomic<bool> stateChangedForHost { false };
+    std::atomic<bool> programChangedForHost { true };
+    // Raised whenever the text is replaced; the editor rebuilds its model when it moves.
+    std::atomic<int> textVersion { 0 };
+
+    // The engine and its lock. The audio thread holds engineLock for a whole
+    // block; other threads take it only to prepare the engine or swap a text.
+    Swashels::Engine engine;
+    juce::SpinLock engineLock;
+
+    // Guards the state tree and the text against a host that restores state
+    // on a thread of its own. Never taken by the audio thread; taken before
+    // engineLock when both are needed.
+    juce::CriticalSection stateLock;
+
+    std::vector<juce::String> presetTexts;
+    std::array<std::atomic<float>*, rawParamCount> rawParams {};
+    qel::SnappedBool* followTempoParam = nullptr;
+    qel::SnappedBool* keyLockParam = nullptr;
+    qel::SnappedBool* stopOnReleaseParam = nullptr;
+    qel::SnappedBool* holdParam = nullptr;
+    qel::SnappedBool* autoVibratoParam = nullptr;
+    qel::SnappedBool* readOnParam = nullptr;
+
+    // Published after every block for the editor.
+    std::atomic<int64_t> samplesProcessed { 0 };
+    std::atomic<double> lastBlockMs { 0.0 };
+    std::atomic<int> lastBlockSize { 0 };
+    std::atomic<float> outputLevel { 0.0f };
+
+    // Written by the editor, taken by the audio thread.
+    std::atomic<bool> restartRequested { false };
+    std::atomic<float> modWheelValue { 0.0f };
+
+    // The load handshake: raised around every preset, program or state load.
+    std::atomic<bool> stateLoading { false };
+    std::atomic<bool> stateLoaded { false };
+
+    // Chord tones sounding at each MIDI note; the editor lights keys above 0.
+    std::array<std::atomic<int>, numKeys> soundingCount {};
+
+    // Read events for the editor's frame loop, which drains it with pop().
+    ReadEventQueue readEvents;
 
 private:
+    void applyText (const juce::String& text);
+    void sanitiseParameters (juce::ValueTree& tree) const;
+    void completeParameterValues();
+
+    float raw (RawParam p) const noexcept { return rawParams[(size_t) p]->load (std::memory_order_relaxed); }
+    int rounded (RawParam p) const noexcept { return juce::roundToInt (raw (p)); }
+
+    // Audio callback pieces (audio thread, under engineLock).
+    struct HostPosition
+    {
+        double bpm = 120.0;
+        double posSeconds = 0.0;
+        bool hasPpq = false;
+        bool jumpedBack = false;
+        bool startedNow = false;
+        int wrap = -1;
+    };
+    HostPosition readHostPosition (int numSamples);
+    void followHostTempo (const HostPosition& host);
+    void render (float* left, float* right, int from, int to);
+    void handleLoopWrap (float* left, float* right, int& cur, int& wrap);
+    void handleMidi (const juce::uint8* data, int numBytes);
+    void handleNoteOn (int key, int velocity);
+    void handleNoteOff (int key);
+    void releaseKey (int key);
+    void releaseAllKeys();
+    void finishLoad();
+    void applyLoadFade (juce::AudioBuffer<float>& buffer);
+
+    bool transportRestarted = false;
+    bool wrapHandled = false;
+    int64_t sampleCounter = 0;
+    bool muting = false;
+    bool wasPlaying = false;
+    double expectedPpq = -1.0;
+    double lastBpm = 120.0;
+    bool sustainDown = false;
+    std::array<bool, numKeys> releasedUnderSustain {};
+    std::array<bool, numKeys> held {};
+    std::array<std::array<int, maxTones>, numKeys> keyTones {};
+    std::array<int, numKeys> toneCount {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwashelsProcessor)
 };

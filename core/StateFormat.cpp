@@ -1,0 +1,86 @@
+// Writing and defensive reading of the processor's saved state.
+
+#include "core/StateFormat.h"
+
+#include "core/XmlNesting.h"
+
+#include <cstring>
+
+namespace
+{
+const juce::String stateMagic { "SWASHELS-STATE" };
+constexpr int stateVersion = 1;
+
+// Bytes from position up to (not including) the next zero byte or the end.
+size_t lengthOfString (const char* bytes, size_t available)
+{
+    const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
+    return zero != nullptr ? (size_t) (zero - bytes) : available;
+}
+} // namespace
+
+const juce::Identifier StateFormat::treeType { "SWASHELS" };
+
+const juce::String& StateFormat::magic()
+{
+    return stateMagic;
+}
+
+void StateFormat::write (juce::MemoryBlock& block, const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out (block, false);
+    out.writeString (stateMagic);
+    out.writeInt (stateVersion);
+
+    std::unique_ptr<juce::XmlElement> xml;
+    if (tree.isValid())
+        xml = tree.createXml();
+
+    out.writeString (xml != nullptr ? xml->toString() : juce::String());
+}
+
+juce::ValueTree StateFormat::read (const void* data, int size)
+{
+    if (data == nullptr || size <= 0)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto available = (size_t) size;
+
+    // The magic, compared byte for byte with its zero byte.
+    const auto magicBytes = stateMagic.toRawUTF8();
+    const auto magicLength = std::strlen (magicBytes);
+
+    if (available < magicLength + 1 || std::memcmp (bytes, magicBytes, magicLength + 1) != 0)
+        return {};
+
+    // The version (4 bytes) is not examined; a state cut short inside it has
+    // no XML and is rejected below.
+    auto position = juce::jmin (available, magicLength + 1 + 4);
+
+    const auto* xmlBytes = bytes + position;
+    const auto xmlLength = lengthOfString (xmlBytes, available - position);
+
+    if (xmlLength == 0 || xmlLength > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (xmlBytes, (int) xmlLength))
+        return {};
+
+    const auto text = juce::String::fromUTF8 (xmlBytes, (int) xmlLength);
+
+    if (! xmlNestingWithin (text, maxDepth))
+        return {};
+
+    const auto xml = juce::XmlDocument (text).getDocumentElement();
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (treeType.toString()))
+        return {};
+
+    const auto parsed = juce::ValueTree::fromXml (*xml);
+    if (! parsed.isValid())
+        return {};
+
+    // Keep the type exact, so a later save writes "SWASHELS" again.
+    juce::ValueTree tree (treeType);
+    tree.copyPropertiesAndChildrenFrom (parsed, nullptr);
+    return tree;
+}

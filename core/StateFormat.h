@@ -1,0 +1,29 @@
+#pragma once
+
+// The processor's saved state as the host stores it: the magic string
+// "SWASHELS-STATE" with its zero byte, the 32-bit version 1 (little-endian),
+// then the XML of the state tree with its zero byte.
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+struct StateFormat
+{
+    // The state tree's type and the root tag of its XML.
+    static const juce::Identifier treeType;
+    // Nesting the state's XML never exceeds: the root and its "PARAM" children.
+    static constexpr int maxDepth = 2;
+
+    // Replaces the block's content with the saved form of the tree (an invalid
+    // tree is written as an empty XML string).
+    static void write (juce::MemoryBlock& block, const juce::ValueTree& tree);
+
+    // The tree a saved state holds, of type "SWASHELS" whatever the case of
+    // its root tag; an invalid tree when the data is not a saved state of
+    // ours or its XML is broken, foreign or nested too deeply. Reads nothing
+    // outside data .. data + size.
+    static juce::ValueTree read (const void* data, int size);
+
+    // The magic string that opens every saved state.
+    static const juce::String& magic();
+};
