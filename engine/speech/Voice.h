@@ -188,5 +188,7 @@ private:
     TickFactors tick;
     FilterInputs filterInputs;
     Rotation rotation;
+    double glideLog = 0.0;   // log of glideRatio while it decays
+    double glideLogOf = 1.0; // the glideRatio that glideLog belongs to
 };
 } // namespace Swashels::speech

@@ -358,7 +358,15 @@ void Voice::renderSpan (float* mono, int from, int to)
         anchorRing();
     double ringSine = rotation.ringSine, ringCosine = rotation.ringCosine;
     double jitterFactor = periodJitter, shimmerFactor = shimmerGain, wander = drift;
+    // The glide ratio r becomes r^c each sample: its logarithm is multiplied
+    // by c, and the logarithm is kept between spans so no rounding creeps in.
     double ratio = glideRatio, ratioPower = glideCoefficient, pitch = pitchHz;
+    if (ratio != glideLogOf)
+    {
+        glideLog = ratio > 0.0 ? std::log (ratio) : 0.0;
+        glideLogOf = ratio;
+    }
+    double logRatio = glideLog;
     double frequency = f0;
     double held = lofiHeld, smoothed = lofiSmoothed, lofiAt = lofiPhase;
     double burst = burstValue;
@@ -379,6 +387,8 @@ void Voice::renderSpan (float* mono, int from, int to)
             glideRatio = ratio;
             segmentEnded();
             segmentLength = hasCurrentSegment() ? segments[(size_t) cursor].length : -1;
+            if (glideRatio != ratio)
+                logRatio = glideRatio > 0.0 ? std::log (glideRatio) : 0.0;
             ratio = glideRatio;
             ratioPower = glideCoefficient;
             pitch = pitchHz;
@@ -395,9 +405,13 @@ void Voice::renderSpan (float* mono, int from, int to)
             wander += (draw (x) - wander) * driftCoefficient;
         if (ratio != 1.0)
         {
-            ratio = std::pow (ratio, ratioPower);
+            logRatio *= ratioPower;
+            ratio = std::exp (logRatio);
             if (std::fabs (ratio - 1.0) <= 1e-5)
+            {
                 ratio = 1.0;
+                logRatio = 0.0;
+            }
         }
         const double vib = vibratoDepth > 0.0 ? fastsine::exp2Near (vibratoSine * vibratoDepth) : 1.0;
         frequency = (1.0 + 0.012 * jitter * wander) * ratio * pitch * pitchFactor * jitterFactor * vib;
@@ -557,6 +571,8 @@ void Voice::renderSpan (float* mono, int from, int to)
     shimmerGain = shimmerFactor;
     drift = wander;
     glideRatio = ratio;
+    glideLog = logRatio;
+    glideLogOf = ratio;
     f0 = frequency;
     lofiHeld = held;
     lofiSmoothed = smoothed;

@@ -536,3 +536,28 @@ TEST (Voice, unpreparedVoiceHasFullListsAndResetKeepsPitchAndPhases)
     EXPECT_EQ (voice.robotComb.size(), 470u);
     EXPECT_NEAR (voice.driftCoefficient, 1.0 - std::exp (-2.0 * pi * 4.0 / 44100.0), 1e-15);
 }
+
+TEST (Voice, vibratoSwingsThePitchByItsDepthAtFiveAndAHalfHertz)
+{
+    Voice voice;
+    voice.vibratoCents = 35.0;
+    queue (voice, says ("AA1"), sung (200.0));
+    double lowest = 1e9, highest = 0.0;
+    int crossings = 0;
+    bool above = false;
+    float sink = 0.0f;
+    for (int i = 0; i < 48000; ++i)
+    {
+        voice.render (&sink, 1);
+        if (i < 4800)
+            continue; // let the segment pitch settle
+        lowest = std::min (lowest, voice.f0);
+        highest = std::max (highest, voice.f0);
+        const bool nowAbove = voice.f0 > 200.0;
+        crossings += nowAbove && ! above ? 1 : 0;
+        above = nowAbove;
+    }
+    EXPECT_NEAR (1200.0 * std::log2 (highest / 200.0), 35.0, 0.1);
+    EXPECT_NEAR (1200.0 * std::log2 (lowest / 200.0), -35.0, 0.1);
+    EXPECT_NEAR (crossings, 0.9 * 5.5, 1.0);
+}
