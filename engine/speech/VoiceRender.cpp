@@ -57,9 +57,11 @@ void setHighPass (Voice::NoiseFilter& f, double hz, double q, double rate)
     f.a2 = (1.0 - alpha) / a0;
 }
 
+// The recursions add the previous output last, so that each sample waits for
+// one multiply and one add of the previous one.
 inline double resonate (Voice::Resonator& r, double x)
 {
-    const double y = r.a0 * x + r.b1 * r.y1 + r.b2 * r.y2;
+    const double y = (r.a0 * x + r.b2 * r.y2) + r.b1 * r.y1;
     r.y2 = r.y1;
     r.y1 = y;
     return y;
@@ -67,7 +69,7 @@ inline double resonate (Voice::Resonator& r, double x)
 
 inline double filter (Voice::NoiseFilter& f, double x)
 {
-    const double y = f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
+    const double y = (f.b0 * x + f.b1 * f.x1 + f.b2 * f.x2 - f.a2 * f.y2) - f.a1 * f.y1;
     f.x2 = f.x1;
     f.x1 = x;
     f.y2 = f.y1;
@@ -77,7 +79,7 @@ inline double filter (Voice::NoiseFilter& f, double x)
 
 inline double bandPass (Voice::NoiseFilter& f, double x)
 {
-    const double y = f.b0 * x + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
+    const double y = (f.b0 * x + f.b2 * f.x2 - f.a2 * f.y2) - f.a1 * f.y1;
     f.x2 = f.x1;
     f.x1 = x;
     f.y2 = f.y1;
@@ -316,10 +318,19 @@ void Voice::segmentEnded()
     }
 }
 
-// Samples [from, to) with no control tick or scheduled event inside: the
-// per-sample state lives in locals and is written back at the end.
+// Samples [from, to) with no control tick or scheduled event inside, at most
+// one tick's worth. Three passes over the span: the sources (pitch, glottal
+// source, noise draws), then the resonator cascade and the noise bands as
+// tight loops whose recursions overlap from sample to sample, then the
+// effects. Each sample's arithmetic is the same as in one pass; the per-sample
+// state lives in locals and is written back at the end.
 void Voice::renderSpan (float* mono, int from, int to)
 {
+    constexpr int span = controlInterval;
+    const int n = std::min (to - from, span);
+    if (n <= 0)
+        return;
+
     const double rate = sampleRate;
     const double invRate = 1.0 / rate;
     const double jitter = settings.jitter;
@@ -346,240 +357,278 @@ void Voice::renderSpan (float* mono, int from, int to)
     const double band1Level = noiseBands[1], band2Level = noiseBands[3], hissLevel = noiseBands[4];
     const double pitchFactor = segmentPitch;
 
-    Resonator r1 = resonators[0], r2 = resonators[1], r3 = resonators[2], r4 = resonators[3], r5 = resonators[4];
-    NoiseFilter n1 = noiseFilters[0], n2 = noiseFilters[1], n3 = noiseFilters[2], n4 = noiseFilters[3],
-                hiss = noiseFilters[4];
+    double inputs[span], noises[span], phases[span], frequencies[span], lofiDraws[span];
+    double cascades[span], bands[span];
+    bool lofiSteps[span];
 
-    uint32_t x = seed;
-    double phase = glottalPhase, pulse = previousPulse, cascade = previousCascade;
-    double vibrato = vibratoPhase, ringAt = ringPhase;
-    double vibratoSine = rotation.vibratoSine, vibratoCosine = rotation.vibratoCosine;
-    if (ring && settings.ringRate != rotation.ringRate)
-        anchorRing();
-    double ringSine = rotation.ringSine, ringCosine = rotation.ringCosine;
-    double jitterFactor = periodJitter, shimmerFactor = shimmerGain, wander = drift;
-    // The glide ratio r becomes r^c each sample: its logarithm is multiplied
-    // by c, and the logarithm is kept between spans so no rounding creeps in.
-    double ratio = glideRatio, ratioPower = glideCoefficient, pitch = pitchHz;
-    if (ratio != glideLogOf)
+    // Pass 1: pitch, source and noise, with every draw in its order.
     {
-        glideLog = ratio > 0.0 ? std::log (ratio) : 0.0;
-        glideLogOf = ratio;
-    }
-    double logRatio = glideLog;
-    double frequency = f0;
-    double held = lofiHeld, smoothed = lofiSmoothed, lofiAt = lofiPhase;
-    double burst = burstValue;
-    int64_t burstAt = burstCounter;
-    const double burstStrength = 0.5 * burstLevel;
-    int noiseWrite = noiseCombWrite;
-    double* const robotLine = robotComb.data();
-    const int robotLength = (int) robotComb.size();
-    int robotWrite = robotCombWrite;
-    const int robotDelay = (int) (0.0045 * rate);
-    int64_t segmentLength = hasCurrentSegment() ? segments[(size_t) cursor].length : -1;
-
-    for (int i = from; i < to; ++i)
-    {
-        // Advance through the segments.
-        if (segmentLength >= 0 && ++position >= segmentLength)
+        uint32_t x = seed;
+        double phase = glottalPhase, pulse = previousPulse;
+        double vibrato = vibratoPhase;
+        double vibratoSine = rotation.vibratoSine, vibratoCosine = rotation.vibratoCosine;
+        double jitterFactor = periodJitter, shimmerFactor = shimmerGain, wander = drift;
+        // The glide ratio r becomes r^c each sample: its logarithm is multiplied
+        // by c, and the logarithm is kept between spans so no rounding creeps in.
+        double ratio = glideRatio, ratioPower = glideCoefficient, pitch = pitchHz;
+        if (ratio != glideLogOf)
         {
-            glideRatio = ratio;
-            segmentEnded();
-            segmentLength = hasCurrentSegment() ? segments[(size_t) cursor].length : -1;
-            if (glideRatio != ratio)
-                logRatio = glideRatio > 0.0 ? std::log (glideRatio) : 0.0;
-            ratio = glideRatio;
-            ratioPower = glideCoefficient;
-            pitch = pitchHz;
+            glideLog = ratio > 0.0 ? std::log (ratio) : 0.0;
+            glideLogOf = ratio;
         }
+        double logRatio = glideLog;
+        double frequency = f0;
+        double lofiAt = lofiPhase;
+        int noiseWrite = noiseCombWrite;
+        int64_t segmentLength = hasCurrentSegment() ? segments[(size_t) cursor].length : -1;
 
-        // Pitch: vibrato, drift, retune glide, per-period jitter.
-        vibrato += vibratoStep;
-        if (vibrato >= 1.0)
-            vibrato -= 1.0;
-        const double nextSin = vibratoSine * rotation.vibratoCos + vibratoCosine * rotation.vibratoSin;
-        vibratoCosine = vibratoCosine * rotation.vibratoCos - vibratoSine * rotation.vibratoSin;
-        vibratoSine = nextSin;
-        if (jitter > 0.0)
-            wander += (draw (x) - wander) * driftCoefficient;
-        if (ratio != 1.0)
+        for (int k = 0; k < n; ++k)
         {
-            logRatio *= ratioPower;
-            ratio = std::exp (logRatio);
-            if (std::fabs (ratio - 1.0) <= 1e-5)
+            // Advance through the segments.
+            if (segmentLength >= 0 && ++position >= segmentLength)
             {
-                ratio = 1.0;
-                logRatio = 0.0;
+                glideRatio = ratio;
+                segmentEnded();
+                segmentLength = hasCurrentSegment() ? segments[(size_t) cursor].length : -1;
+                if (glideRatio != ratio)
+                    logRatio = glideRatio > 0.0 ? std::log (glideRatio) : 0.0;
+                ratio = glideRatio;
+                ratioPower = glideCoefficient;
+                pitch = pitchHz;
             }
-        }
-        const double vib = vibratoDepth > 0.0 ? fastsine::exp2Near (vibratoSine * vibratoDepth) : 1.0;
-        frequency = (1.0 + 0.012 * jitter * wander) * ratio * pitch * pitchFactor * jitterFactor * vib;
 
-        phase += frequency * invRate;
-        if (phase >= 1.0)
-        {
-            phase -= 1.0;
+            // Pitch: vibrato, drift, retune glide, per-period jitter.
+            vibrato += vibratoStep;
+            if (vibrato >= 1.0)
+                vibrato -= 1.0;
+            const double nextSine = vibratoSine * rotation.vibratoCos + vibratoCosine * rotation.vibratoSin;
+            vibratoCosine = vibratoCosine * rotation.vibratoCos - vibratoSine * rotation.vibratoSin;
+            vibratoSine = nextSine;
+            if (jitter > 0.0)
+                wander += (draw (x) - wander) * driftCoefficient;
+            if (ratio != 1.0)
+            {
+                logRatio *= ratioPower;
+                ratio = std::exp (logRatio);
+                if (std::fabs (ratio - 1.0) <= 1e-5)
+                {
+                    ratio = 1.0;
+                    logRatio = 0.0;
+                }
+            }
+            const double vib = vibratoDepth > 0.0 ? fastsine::exp2Near (vibratoSine * vibratoDepth) : 1.0;
+            frequency = (1.0 + 0.012 * jitter * wander) * ratio * pitch * pitchFactor * jitterFactor * vib;
+
+            phase += frequency * invRate;
             if (phase >= 1.0)
-                phase -= std::floor (phase);
-            jitterFactor = 1.0 + draw (x) * jitter * 0.008;
-            shimmerFactor = 1.0 + draw (x) * shimmer * 0.05;
-        }
-        const double p = phase;
-
-        // Source.
-        double source;
-        if (! saw)
-        {
-            const double g = glottalPulse (p);
-            source = (g - pulse) * rate / std::max (frequency, 60.0) * 0.12;
-            pulse = g;
-        }
-        else
-        {
-            const double dt = frequency * invRate;
-            double c = 0.0;
-            if (p < dt)
             {
-                const double t = p / dt;
-                c = 2.0 * t - t * t - 1.0;
+                phase -= 1.0;
+                if (phase >= 1.0)
+                    phase -= std::floor (phase);
+                jitterFactor = 1.0 + draw (x) * jitter * 0.008;
+                shimmerFactor = 1.0 + draw (x) * shimmer * 0.05;
             }
-            else if (p > 1.0 - dt)
+            const double p = phase;
+
+            double source;
+            if (! saw)
             {
-                const double t = (p - 1.0) / dt;
-                c = t * t + 2.0 * t + 1.0;
-            }
-            source = 0.35 * (2.0 * p - 1.0 - c);
-        }
-
-        // The vocal tract.
-        const double w = draw (x);
-        const double input = source * voicing * shimmerFactor
-                           + w * (aspirationMix + voicing * breathAmount * (0.6 + 0.4 * p));
-        const double c = resonate (r5, resonate (r4, resonate (r3, resonate (r2, resonate (r1, input)))));
-
-        // Frication noise.
-        double noise = w;
-        if (combNoise)
-        {
-            const int period = std::clamp ((int) (rate / std::max (frequency, 40.0) + 0.5), 2, noiseCombLength - 1);
-            const double v = noiseComb[(size_t) ((noiseWrite - period) & (noiseCombLength - 1))] * 0.82 + w * 0.35;
-            noiseComb[(size_t) noiseWrite] = v;
-            noiseWrite = (noiseWrite + 1) & (noiseCombLength - 1);
-            noise = v;
-        }
-        const double bands = bandPass (n2, bandPass (n1, noise)) * band1Level
-                            + bandPass (n4, bandPass (n3, noise)) * band2Level + filter (hiss, noise) * hissLevel;
-
-        if (burstAt >= 0)
-        {
-            const double t = (double) burstAt * invRate;
-            ++burstAt;
-            double e;
-            if (t < 0.005)
-            {
-                const double s = fastsine::sinNear (0.5 * pi * t / 0.005);
-                e = s * s;
-            }
-            else
-                e = std::exp (-(t - 0.005) / 0.014);
-            burst = burstStrength * e;
-            if (t > 0.08)
-            {
-                burstAt = -1;
-                burst = 0.0;
-            }
-        }
-
-        const double m = voiced ? 0.55 + 0.45 * p : 1.0;
-        const double fricative = bands * (m * frication + burst) * 0.42;
-
-        // Radiation at the lips.
-        const double y = 3.0 * (c - cascade) + 0.6 * c;
-        cascade = c;
-
-        double total;
-        if (robotOn)
-        {
-            double modulator, modulatorGain;
-            if (ring)
-            {
-                ringAt += ringStep;
-                if (ringAt >= 1.0)
-                    ringAt -= 1.0;
-                const double nextSin = ringSine * rotation.ringCos + ringCosine * rotation.ringSin;
-                ringCosine = ringCosine * rotation.ringCos - ringSine * rotation.ringSin;
-                ringSine = nextSin;
-                modulator = ringSine;
-                modulatorGain = 1.0;
+                const double g = glottalPulse (p);
+                source = (g - pulse) * rate / std::max (frequency, 60.0) * 0.12;
+                pulse = g;
             }
             else
             {
-                modulator = fastsine::sinTurn (p);
-                modulatorGain = 1.6;
+                const double dt = frequency * invRate;
+                double c = 0.0;
+                if (p < dt)
+                {
+                    const double t = p / dt;
+                    c = 2.0 * t - t * t - 1.0;
+                }
+                else if (p > 1.0 - dt)
+                {
+                    const double t = (p - 1.0) / dt;
+                    c = t * t + 2.0 * t + 1.0;
+                }
+                source = 0.35 * (2.0 * p - 1.0 - c);
             }
-            int delay = robotDelay;
-            if (combAtPitch && frequency > 20.0)
-            {
-                double d = rate / frequency;
-                while (d >= robotLength - 1 && d > 1.0)
-                    d *= 0.5;
-                delay = std::max ((int) (d + 0.5), 1);
-            }
-            int read = (robotWrite - delay) % robotLength;
-            if (read < 0)
-                read += robotLength;
-            const double o = (1.0 - 0.55 * robot) * y + modulatorGain * 0.55 * robot * modulator * y
-                           + 0.55 * robot * robotLine[read];
-            robotLine[robotWrite] = o;
-            if (++robotWrite >= robotLength)
-                robotWrite = 0;
-            total = o + fricative * (1.0 - 0.68 * robot);
-        }
-        else
-            total = y + fricative;
 
-        double out = total;
-        if (lofi)
-        {
-            lofiAt += lofiStep;
-            if (lofiAt >= 1.0)
+            const double w = draw (x);
+            inputs[k] = source * voicing * shimmerFactor + w * (aspirationMix + voicing * breathAmount * (0.6 + 0.4 * p));
+
+            double noise = w;
+            if (combNoise)
             {
-                lofiAt -= 1.0;
-                held = std::round (total * 60.0 + 0.5 * draw (x)) / 60.0;
+                const int period = std::clamp ((int) (rate / std::max (frequency, 40.0) + 0.5), 2, noiseCombLength - 1);
+                const double v = noiseComb[(size_t) ((noiseWrite - period) & (noiseCombLength - 1))] * 0.82 + w * 0.35;
+                noiseComb[(size_t) noiseWrite] = v;
+                noiseWrite = (noiseWrite + 1) & (noiseCombLength - 1);
+                noise = v;
             }
-            smoothed += (held - smoothed) * 0.35;
-            out = smoothed;
+            noises[k] = noise;
+            phases[k] = p;
+            frequencies[k] = frequency;
+
+            lofiSteps[k] = false;
+            if (lofi)
+            {
+                lofiAt += lofiStep;
+                if (lofiAt >= 1.0)
+                {
+                    lofiAt -= 1.0;
+                    lofiSteps[k] = true;
+                    lofiDraws[k] = draw (x);
+                }
+            }
         }
 
-        mono[i] += (float) (out * gain);
+        seed = x;
+        glottalPhase = phase;
+        previousPulse = pulse;
+        vibratoPhase = vibrato;
+        rotation.vibratoSine = vibratoSine;
+        rotation.vibratoCosine = vibratoCosine;
+        periodJitter = jitterFactor;
+        shimmerGain = shimmerFactor;
+        drift = wander;
+        glideRatio = ratio;
+        glideLog = logRatio;
+        glideLogOf = ratio;
+        f0 = frequency;
+        lofiPhase = lofiAt;
+        noiseCombWrite = noiseWrite;
     }
 
-    resonators = { r1, r2, r3, r4, r5 };
-    noiseFilters = { n1, n2, n3, n4, hiss };
-    seed = x;
-    glottalPhase = phase;
-    previousPulse = pulse;
-    previousCascade = cascade;
-    vibratoPhase = vibrato;
-    ringPhase = ringAt;
-    rotation.vibratoSine = vibratoSine;
-    rotation.vibratoCosine = vibratoCosine;
-    rotation.ringSine = ringSine;
-    rotation.ringCosine = ringCosine;
-    periodJitter = jitterFactor;
-    shimmerGain = shimmerFactor;
-    drift = wander;
-    glideRatio = ratio;
-    glideLog = logRatio;
-    glideLogOf = ratio;
-    f0 = frequency;
-    lofiHeld = held;
-    lofiSmoothed = smoothed;
-    lofiPhase = lofiAt;
-    burstValue = burst;
-    burstCounter = burstAt;
-    noiseCombWrite = noiseWrite;
-    robotCombWrite = robotWrite;
+    // Pass 2: the vocal tract and the noise bands.
+    {
+        Resonator r1 = resonators[0], r2 = resonators[1], r3 = resonators[2], r4 = resonators[3], r5 = resonators[4];
+        for (int k = 0; k < n; ++k)
+            cascades[k] = resonate (r5, resonate (r4, resonate (r3, resonate (r2, resonate (r1, inputs[k])))));
+        resonators = { r1, r2, r3, r4, r5 };
+
+        NoiseFilter n1 = noiseFilters[0], n2 = noiseFilters[1], n3 = noiseFilters[2], n4 = noiseFilters[3],
+                    hiss = noiseFilters[4];
+        for (int k = 0; k < n; ++k)
+        {
+            const double noise = noises[k];
+            bands[k] = bandPass (n2, bandPass (n1, noise)) * band1Level + bandPass (n4, bandPass (n3, noise)) * band2Level
+                     + filter (hiss, noise) * hissLevel;
+        }
+        noiseFilters = { n1, n2, n3, n4, hiss };
+    }
+
+    // Pass 3: burst, frication, radiation, robot effect, lo-fi and gain.
+    {
+        double cascade = previousCascade;
+        double ringAt = ringPhase;
+        if (ring && settings.ringRate != rotation.ringRate)
+            anchorRing();
+        double ringSine = rotation.ringSine, ringCosine = rotation.ringCosine;
+        double held = lofiHeld, smoothed = lofiSmoothed;
+        double burst = burstValue;
+        int64_t burstAt = burstCounter;
+        const double burstStrength = 0.5 * burstLevel;
+        double* const robotLine = robotComb.data();
+        const int robotLength = (int) robotComb.size();
+        int robotWrite = robotCombWrite;
+        const int robotDelay = (int) (0.0045 * rate);
+        float* const out = mono + from;
+
+        for (int k = 0; k < n; ++k)
+        {
+            const double p = phases[k];
+            if (burstAt >= 0)
+            {
+                const double t = (double) burstAt * invRate;
+                ++burstAt;
+                double e;
+                if (t < 0.005)
+                {
+                    const double s = fastsine::sinNear (0.5 * pi * t / 0.005);
+                    e = s * s;
+                }
+                else
+                    e = std::exp (-(t - 0.005) / 0.014);
+                burst = burstStrength * e;
+                if (t > 0.08)
+                {
+                    burstAt = -1;
+                    burst = 0.0;
+                }
+            }
+
+            const double m = voiced ? 0.55 + 0.45 * p : 1.0;
+            const double fricative = bands[k] * (m * frication + burst) * 0.42;
+
+            // Radiation at the lips.
+            const double c = cascades[k];
+            const double y = 3.0 * (c - cascade) + 0.6 * c;
+            cascade = c;
+
+            double total;
+            if (robotOn)
+            {
+                double modulator, modulatorGain;
+                if (ring)
+                {
+                    ringAt += ringStep;
+                    if (ringAt >= 1.0)
+                        ringAt -= 1.0;
+                    const double nextSine = ringSine * rotation.ringCos + ringCosine * rotation.ringSin;
+                    ringCosine = ringCosine * rotation.ringCos - ringSine * rotation.ringSin;
+                    ringSine = nextSine;
+                    modulator = ringSine;
+                    modulatorGain = 1.0;
+                }
+                else
+                {
+                    modulator = fastsine::sinTurn (p);
+                    modulatorGain = 1.6;
+                }
+                int delay = robotDelay;
+                const double frequency = frequencies[k];
+                if (combAtPitch && frequency > 20.0)
+                {
+                    double d = rate / frequency;
+                    while (d >= robotLength - 1 && d > 1.0)
+                        d *= 0.5;
+                    delay = std::max ((int) (d + 0.5), 1);
+                }
+                int read = (robotWrite - delay) % robotLength;
+                if (read < 0)
+                    read += robotLength;
+                const double o = (1.0 - 0.55 * robot) * y + modulatorGain * 0.55 * robot * modulator * y
+                               + 0.55 * robot * robotLine[read];
+                robotLine[robotWrite] = o;
+                if (++robotWrite >= robotLength)
+                    robotWrite = 0;
+                total = o + fricative * (1.0 - 0.68 * robot);
+            }
+            else
+                total = y + fricative;
+
+            double sample = total;
+            if (lofi)
+            {
+                if (lofiSteps[k])
+                    held = std::round (total * 60.0 + 0.5 * lofiDraws[k]) / 60.0;
+                smoothed += (held - smoothed) * 0.35;
+                sample = smoothed;
+            }
+
+            out[k] += (float) (sample * gain);
+        }
+
+        previousCascade = cascade;
+        ringPhase = ringAt;
+        rotation.ringSine = ringSine;
+        rotation.ringCosine = ringCosine;
+        lofiHeld = held;
+        lofiSmoothed = smoothed;
+        burstValue = burst;
+        burstCounter = burstAt;
+        robotCombWrite = robotWrite;
+    }
 }
 } // namespace Swashels::speech
