@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 
+#include "RobotCharacter.h"
 #include "Scales.h"
 #include "VelocityCurve.h"
 #include "speech/CharacterSpeech.h"
@@ -32,9 +33,6 @@ bool isWhiteKey (int note)
         default: return false;
     }
 }
-
-// The lowest note each robot character sings (characters 1..6).
-const int lowestSungNote[6] = { 48, 36, 36, 36, 48, 21 };
 } // namespace
 
 Engine::Engine()
@@ -254,7 +252,7 @@ void Engine::noteOn (int id, int note, double level)
 
     if (robotSings())
     {
-        const int lowest = lowestSungNote[std::clamp (settings.robot, 1, 6) - 1];
+        const int lowest = robotCharacter (settings.robot).lowestSungNote;
         int lift = 0;
         while (note + lift < lowest)
             lift += 12;

@@ -30,6 +30,8 @@ public:
     static constexpr int robotVoiceCount = 8;
     static constexpr int voiceTokenCapacity = 128;
     static constexpr int maxCarried = 16;
+    static constexpr int maxArpReaders = 32;     // held keys the arpeggio walks through
+    static constexpr int maxArpStepsPerStretch = 64;
     static constexpr double unsetTime = -1e30;
 
     // Record of one arpeggio step (robot timing Arp).
@@ -103,6 +105,13 @@ public:
         int lookahead = 0; // samples
     };
 
+    // When a robot utterance sounds: clock values of its first vowel and of its end.
+    struct RobotTiming
+    {
+        int64_t onset = -1;
+        int64_t end = -1;
+    };
+
     // What a reader's step on a cell plays, as speak computes it.
     struct StepSound
     {
@@ -155,6 +164,12 @@ public:
     // 0 leaves the step to the letters, 1 the robot says it, 2 inside a word already said.
     int robotTakes (Reader& reader, int cell, char32_t character, int code, double frequency, double pan,
                     int offset, int& word, bool alreadyStarted);
+    // Queues an utterance of at most 160 tokens on a robot voice, placed so that
+    // its first vowel falls `offset` samples into the stretch (plus the Sing
+    // early lookahead) and not before `earliest` (a clock value; -1 = none).
+    RobotTiming startRobot (int voice, const speech::Token* tokens, int count, double pitch,
+                            const speech::Settings& sound, double targetLength, int offset, bool sing, bool accent,
+                            int64_t earliest);
 
     EngineSettings settings;
     ReadListener* listener = nullptr;
@@ -233,6 +248,22 @@ private:
     void robotLookAhead (const Stretch& stretch);
     void startSinging (Reader& reader);
     void glideArp (Reader& reader);
+
+    // The held arpeggio readers, by note (indices into `readers`).
+    struct ArpOrder
+    {
+        std::array<int, maxArpReaders> index {};
+        int count = 0;
+    };
+    void findArpReaders (ArpOrder& order) const;
+    bool singArpStep (const ArpOrder& order, double step, int offset, bool ahead, bool replay);
+    int takeVoice (Reader& reader);
+    void advanceUnitCursor (int count);
+    int sungNote (const Reader& reader) const; // shown note: key-locked, lifted, folded into 21..74
+    bool voiceBeforeVowel (int voice) const;   // queued, or not yet 3 ms into its first vowel
+    int punctuationAfter (int index) const;
+    int64_t timeOnset (int voice, const speech::Token* tokens, int count, const speech::Settings& sound,
+                       double targetLength, int64_t budget, double& builtTarget);
 
     // Effects chain: sizes the echo lines, clears the filter and echo states,
     // and renders drive, reverb, bits, tone, echo, sub bus and equaliser.

@@ -42,6 +42,12 @@ public:
         std::vector<std::vector<speech::Token>> words; // per word, its pronunciation
         std::vector<int> wordLength;                   // per word, its number of characters
         std::vector<Syllable> syllables;               // all syllables in text order
+        // The robot's units when it says Letters and Babble, so the audio
+        // thread never scans the text for them: character indices, in text
+        // order, of every character with a spoken spelling or a digit, and of
+        // every non-space character.
+        std::vector<int> letterUnits;
+        std::vector<int> babbleUnits;
     };
 
     Field();

@@ -1,7 +1,8 @@
 // The word stage of Field::makeText: splits the text into words (runs of
 // letters of any alphabet the robot can spell, joined by inner apostrophes;
 // every digit a word of its own), pronounces each word and cuts it into
-// syllables.
+// syllables; and lists the characters that are the robot's Letters and
+// Babble units.
 
 #include "engine/Field.h"
 
@@ -37,6 +38,14 @@ void Field::addWords (Text& text) const
     for (int i = 0; i < len; ++i)
         if (! isDigit (chars[(size_t) i]))
             spellings[(size_t) i] = speech::spokenLetters (chars[(size_t) i]);
+
+    for (int k = 0; k < len; ++k)
+    {
+        if (isDigit (chars[(size_t) k]) || ! spellings[(size_t) k].empty())
+            text.letterUnits.push_back (k);
+        if (chars[(size_t) k] != U' ')
+            text.babbleUnits.push_back (k);
+    }
 
     std::string word;
     int i = 0;

@@ -402,7 +402,11 @@ void Engine::speak (Reader& reader, int offset)
 
         if (robotSpeaks())
         {
-            const int taken = robotTakes (reader, cell, character, sound.code, sound.frequency, sound.pan, offset, word, false);
+            // A unit started ahead for this position is already on its way.
+            const bool startedAhead = reader.aheadPos >= 0 && reader.aheadPos == reader.pos;
+            reader.aheadPos = -1;
+            const int taken = robotTakes (reader, cell, character, sound.code, sound.frequency, sound.pan, offset,
+                                          word, startedAhead);
             if (taken == 1)
             {
                 playNote = false;

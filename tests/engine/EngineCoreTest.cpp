@@ -140,7 +140,8 @@ TEST_F (EngineCore, settingsOutOfRangeAreClampedBeforeUse)
     s.decay = 1e12;
     s.robot = 99;
     s.lookaheadMode = 9;
-    setText (U"abc");
+    // One-letter words: the robot (on here) reports every step it says.
+    setText (U"a b c");
     engine->noteOn (60, 60, 1.0);
     render (4096);
 
