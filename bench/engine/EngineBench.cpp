@@ -4,9 +4,12 @@
 // a share of the block's duration. Add a scenario by adding a row to the table.
 
 #include "engine/Engine.h"
+#include "engine/speech/Parse.h"
+#include "engine/speech/Voice.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -75,6 +78,104 @@ void pinToOneCore()
     CPU_SET (sched_getcpu() >= 0 ? sched_getcpu() : 0, &set);
     sched_setaffinity (0, sizeof (set), &set);
 #endif
+}
+
+// ---- Robot voices ---------------------------------------------------------
+// Eight formant voices rendered directly, all sounding: four speak with
+// intonation, four sing held vowels with vibrato, across the six characters'
+// sounds; an utterance that ends is followed by the next at once. Figures per
+// voice-sample and the real-time factor of all eight together; then what
+// eight idle voices cost per stretch.
+
+speech::Settings robotCharacter (int v)
+{
+    speech::Settings s;
+    switch (v % 6)
+    {
+        case 0: s.jitter = 0.7; s.shimmer = 0.6; s.breath = 0.35; break;
+        case 1: s.source = 1; s.robot = 1.0; s.combAtPitch = true; s.jitter = 0.3; s.shimmer = 0.3; break;
+        case 2: s.source = 1; s.robot = 1.0; s.combAtPitch = true; s.ringRate = 55.0; s.jitter = 0.25; s.shimmer = 0.25; break;
+        case 3: s.source = 1; s.robot = 1.0; s.ringRate = 30.0; s.jitter = 0.25; s.shimmer = 0.25; break;
+        case 4: s.noiseCeiling = 3400.0; s.lofi = true; break;
+        default: s.source = 1; s.robot = 0.6; s.formantScale = 0.78; s.jitter = 0.5; s.shimmer = 0.4; s.breath = 0.2; break;
+    }
+    s.gain = 0.1;
+    return s;
+}
+
+void queueUtterance (speech::Voice& voice, int v, const std::vector<speech::Token>& tokens)
+{
+    auto& u = voice.pending[(size_t) voice.pendingCount++];
+    u.count = std::min<int64_t> ((int64_t) tokens.size(), speech::Voice::maxTokens);
+    std::copy (tokens.begin(), tokens.begin() + u.count, u.tokens.begin());
+    u.pitchHz = 110.0 * std::pow (2.0, v / 7.0);
+    u.settings = robotCharacter (v);
+    u.settings.lilt = v < 4 ? 0.4 : 0.0;
+    u.sing = v >= 4;
+    u.accent = u.sing;
+    u.startOffset = 0;
+    u.targetLength = 0.0;
+    u.onsetBudget = -1;
+}
+
+void runRobotVoices (double rate, int stretch)
+{
+    const auto spoken = speech::parse ("DH AX0 R IH1 V ER0 | R IH0 M EH1 M | B ER0 Z , EH1 V R IY0 | S T OW1 N .");
+    const auto sung = speech::parse ("S T R EH1 NG K TH S");
+    std::vector<speech::Voice> robot (8);
+    for (int v = 0; v < 8; ++v)
+    {
+        robot[(size_t) v].prepare (rate);
+        robot[(size_t) v].vibratoCents = v >= 4 ? 35.0 : 0.0;
+    }
+
+    std::vector<float> mono ((size_t) stretch);
+    const int64_t frames = (int64_t) (20.0 * rate);
+    double cpu = 0.0;
+    FlushDenormals flush;
+    for (int64_t at = 0; at < frames; at += stretch)
+    {
+        for (int v = 0; v < 8; ++v)
+        {
+            auto& voice = robot[(size_t) v];
+            // Sung notes are held for a second, then released; spoken lines follow each other.
+            if (v >= 4 && voice.heldIndex >= 0 && voice.clock % (int64_t) rate < stretch)
+                voice.release (false);
+            if (voice.pendingCount == 0 && ! voice.hasCurrentSegment())
+                queueUtterance (voice, v, v >= 4 ? sung : spoken);
+        }
+        const double t0 = threadCpuSeconds();
+        for (auto& voice : robot)
+            voice.render (mono.data(), stretch);
+        cpu += threadCpuSeconds() - t0;
+    }
+    const double voiceSamples = 8.0 * (double) frames;
+    std::printf ("%-46s %6.1f ns per voice-sample  real-time factor %8.1f (eight voices)\n",
+                 ("robot voices: " + std::to_string ((int) rate) + " Hz, stretches of " + std::to_string (stretch)).c_str(),
+                 1e9 * cpu / voiceSamples, (double) frames / rate / cpu);
+    std::fflush (stdout);
+}
+
+void runIdleRobotVoices()
+{
+    std::vector<speech::Voice> robot (8);
+    for (auto& voice : robot)
+        voice.prepare (sampleRate);
+    const int stretches = 200000;
+    int idle = 0;
+    FlushDenormals flush;
+    const double t0 = threadCpuSeconds();
+    for (int n = 0; n < stretches; ++n)
+        for (auto& voice : robot)
+            if (voice.isIdle())
+            {
+                voice.skip (64);
+                ++idle;
+            }
+    const double cpu = threadCpuSeconds() - t0;
+    std::printf ("%-46s %6.1f ns per stretch for all eight (%d idle checks)\n", "robot voices: eight idle",
+                 1e9 * cpu / stretches, idle);
+    std::fflush (stdout);
 }
 
 struct Scenario
@@ -206,6 +307,17 @@ int main (int argc, char** argv)
             selected = selected || std::string (scenario.name).find (argv[i]) != std::string::npos;
         if (selected)
             run (scenario);
+    }
+
+    bool robotSelected = argc < 2;
+    for (int i = 1; i < argc; ++i)
+        robotSelected = robotSelected || std::string ("robot voices").find (argv[i]) != std::string::npos;
+    if (robotSelected)
+    {
+        for (double rate : { 44100.0, 48000.0 })
+            for (int stretch : { 2048, 64 })
+                runRobotVoices (rate, stretch);
+        runIdleRobotVoices();
     }
     return 0;
 }
