@@ -5,7 +5,7 @@
 
 namespace
 {
-using FilesTest = ScratchHome;
+using UserPresetFiles = ScratchHome;
 
 struct NameCase
 {
@@ -14,7 +14,7 @@ struct NameCase
 };
 } // namespace
 
-TEST_F (FilesTest, folderLiesUnderTheUsersConfigFolderAndIsNotCreatedByLookingAtIt)
+TEST_F (UserPresetFiles, folderLiesUnderTheUsersConfigFolderAndIsNotCreatedByLookingAtIt)
 {
     const auto expected = home.getChildFile (".config/Application Support/Tamvoro/CLATTERMERE/Presets");
 
@@ -29,7 +29,7 @@ TEST_F (FilesTest, folderLiesUnderTheUsersConfigFolderAndIsNotCreatedByLookingAt
     EXPECT_FALSE (home.getChildFile (".config").exists());
 }
 
-TEST_F (FilesTest, aNameGivesItsLegalFileNameInsideTheFolder)
+TEST_F (UserPresetFiles, aNameGivesItsLegalFileNameInsideTheFolder)
 {
     const NameCase cases[] = {
         { "  My Sound  ", "My Sound.clattermerepreset" },
@@ -73,7 +73,7 @@ TEST_F (FilesTest, aNameGivesItsLegalFileNameInsideTheFolder)
     }
 }
 
-TEST_F (FilesTest, longNamesAreCutToJucesLimitAndToWhatTheFileSystemTakes)
+TEST_F (UserPresetFiles, longNamesAreCutToJucesLimitAndToWhatTheFileSystemTakes)
 {
     const auto ascii = juce::String::repeatedString ("a", 200);
     EXPECT_EQ (UserPresets::fileFor (ascii).getFileNameWithoutExtension(), ascii.substring (0, 128));
@@ -97,7 +97,7 @@ TEST_F (FilesTest, longNamesAreCutToJucesLimitAndToWhatTheFileSystemTakes)
     EXPECT_EQ (UserPresets::names(), juce::StringArray (stem));
 }
 
-TEST_F (FilesTest, namesListsPresetFilesOnlyInNaturalOrder)
+TEST_F (UserPresetFiles, namesListsPresetFilesOnlyInNaturalOrder)
 {
     writePreset ("Pad 10", "<SWASHELS/>");
     writePreset ("pad 9", "<SWASHELS/>");
@@ -111,7 +111,7 @@ TEST_F (FilesTest, namesListsPresetFilesOnlyInNaturalOrder)
     EXPECT_EQ (UserPresets::names(), expected);
 }
 
-TEST_F (FilesTest, namesEqualButForCaseAreAllListedInAFixedOrder)
+TEST_F (UserPresetFiles, namesEqualButForCaseAreAllListedInAFixedOrder)
 {
     writePreset ("pad", "<SWASHELS/>");
     writePreset ("PAD", "<SWASHELS/>");
@@ -125,7 +125,7 @@ TEST_F (FilesTest, namesEqualButForCaseAreAllListedInAFixedOrder)
         EXPECT_EQ (UserPresets::fileFor (name), inFolder (name + UserPresets::extension)) << name;
 }
 
-TEST_F (FilesTest, aFileIsListedOnlyWhenItsListedNameLoadsIt)
+TEST_F (UserPresetFiles, aFileIsListedOnlyWhenItsListedNameLoadsIt)
 {
     writeFile (".clattermerepreset", "<SWASHELS/>");                        // empty name
     writeFile ("trailing .clattermerepreset", "<SWASHELS/>");               // the name would lose its blank
@@ -148,7 +148,7 @@ TEST_F (FilesTest, aFileIsListedOnlyWhenItsListedNameLoadsIt)
         EXPECT_TRUE (UserPresets::read (UserPresets::fileFor (name)).isValid()) << name;
 }
 
-TEST_F (FilesTest, readRefusesFilesWithoutSafeXml)
+TEST_F (UserPresetFiles, readRefusesFilesWithoutSafeXml)
 {
     juce::String deep;
     for (int i = 0; i < 100000; ++i)
@@ -190,7 +190,7 @@ TEST_F (FilesTest, readRefusesFilesWithoutSafeXml)
     EXPECT_FALSE (UserPresets::read (UserPresets::folder()).isValid());
 }
 
-TEST_F (FilesTest, readTakesAnyShallowXmlAndDropsItsTextNodes)
+TEST_F (UserPresetFiles, readTakesAnyShallowXmlAndDropsItsTextNodes)
 {
     const auto file = writePreset ("Foreign", "<html lang=\"en\">hello<body id=\"tempo\" value=\"90\">there</body></html>");
     const auto tree = UserPresets::read (file);
@@ -203,7 +203,7 @@ TEST_F (FilesTest, readTakesAnyShallowXmlAndDropsItsTextNodes)
     EXPECT_EQ (tree.getChild (0).getNumChildren(), 0);
 }
 
-TEST_F (FilesTest, readDecodesByteOrderMarksAndLatin1Text)
+TEST_F (UserPresetFiles, readDecodesByteOrderMarksAndLatin1Text)
 {
     // UTF-8 with a byte order mark.
     auto file = inFolder ("Bom.clattermerepreset");

@@ -85,7 +85,7 @@ struct HostLog : juce::AudioProcessorListener
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ index, 'e' }); }
 };
 
-struct LoadTest : ScratchHome
+struct UserPresetLoad : ScratchHome
 {
     void SetUp() override
     {
@@ -118,7 +118,7 @@ const std::pair<const char*, Saver> savers[] = {
 };
 } // namespace
 
-TEST_F (LoadTest, savedPresetsComeBackWithEveryParameterAndTheText)
+TEST_F (UserPresetLoad, savedPresetsComeBackWithEveryParameterAndTheText)
 {
     for (const auto& [writer, saveWith] : savers)
     {
@@ -156,7 +156,7 @@ TEST_F (LoadTest, savedPresetsComeBackWithEveryParameterAndTheText)
     }
 }
 
-TEST_F (LoadTest, savedFileIsTheStateTreesXmlWithoutTheTwoLocalProperties)
+TEST_F (UserPresetLoad, savedFileIsTheStateTreesXmlWithoutTheTwoLocalProperties)
 {
     p->setCurrentProgram (3);
     setPlain (*p, "tempo", 97.0f);
@@ -200,7 +200,7 @@ TEST_F (LoadTest, savedFileIsTheStateTreesXmlWithoutTheTwoLocalProperties)
     EXPECT_TRUE (p->keepsText());
 }
 
-TEST_F (LoadTest, eachParameterTakesTheFilesValueOrItsDefault)
+TEST_F (UserPresetLoad, eachParameterTakesTheFilesValueOrItsDefault)
 {
     const std::pair<juce::String, float> cases[] = {
         { param ("tempo", "90"), 90.0f },
@@ -232,7 +232,7 @@ TEST_F (LoadTest, eachParameterTakesTheFilesValueOrItsDefault)
     }
 }
 
-TEST_F (LoadTest, everyParameterButOutputIsSetAndMissingOnesReturnToDefault)
+TEST_F (UserPresetLoad, everyParameterButOutputIsSetAndMissingOnesReturnToDefault)
 {
     moveEveryParameter (*p, 0.8f);
     setPlain (*p, "output", -12.0f);
@@ -261,7 +261,7 @@ TEST_F (LoadTest, everyParameterButOutputIsSetAndMissingOnesReturnToDefault)
     }
 }
 
-TEST_F (LoadTest, theTextFollowsTheFileUnlessTheProcessorKeepsItsOwn)
+TEST_F (UserPresetLoad, theTextFollowsTheFileUnlessTheProcessorKeepsItsOwn)
 {
     p->setText ("current text");
     writePreset ("Other", presetXml ("text=\"preset text\"", ""));
@@ -291,7 +291,7 @@ TEST_F (LoadTest, theTextFollowsTheFileUnlessTheProcessorKeepsItsOwn)
     EXPECT_EQ (p->textVersion.load(), version + 1);
 }
 
-TEST_F (LoadTest, loadingLeavesTheOtherStatePropertiesAlone)
+TEST_F (UserPresetLoad, loadingLeavesTheOtherStatePropertiesAlone)
 {
     p->setCurrentProgram (5);
     const auto presetName = property ("presetName");
@@ -316,7 +316,7 @@ TEST_F (LoadTest, loadingLeavesTheOtherStatePropertiesAlone)
     EXPECT_EQ (UserPresets::loaded (*p), "Loaded");
 }
 
-TEST_F (LoadTest, filesThatCannotBeReadChangeNothingAndRaiseNoFlag)
+TEST_F (UserPresetLoad, filesThatCannotBeReadChangeNothingAndRaiseNoFlag)
 {
     juce::String deep = "<SWASHELS>";
     for (int i = 0; i < 50000; ++i)
@@ -344,7 +344,7 @@ TEST_F (LoadTest, filesThatCannotBeReadChangeNothingAndRaiseNoFlag)
     }
 }
 
-TEST_F (LoadTest, foreignXmlLoadsAsFarAsItGoes)
+TEST_F (UserPresetLoad, foreignXmlLoadsAsFarAsItGoes)
 {
     moveEveryParameter (*p, 0.95f);
     setPlain (*p, "output", 2.0f);
@@ -365,7 +365,7 @@ TEST_F (LoadTest, foreignXmlLoadsAsFarAsItGoes)
     EXPECT_TRUE (p->stateLoaded.load());
 }
 
-TEST_F (LoadTest, onlyChangedParametersAreSetEachInsideOneGesture)
+TEST_F (UserPresetLoad, onlyChangedParametersAreSetEachInsideOneGesture)
 {
     setPlain (*p, "tempo", 100.0f);
     setPlain (*p, "drive", 40.0f);
@@ -395,7 +395,7 @@ TEST_F (LoadTest, onlyChangedParametersAreSetEachInsideOneGesture)
     EXPECT_FLOAT_EQ (plain ("output"), -3.0f);
 }
 
-TEST_F (LoadTest, loadedIsTheNamePassedToLoad)
+TEST_F (UserPresetLoad, loadedIsTheNamePassedToLoad)
 {
     EXPECT_EQ (UserPresets::loaded (*p), "");
 
@@ -415,7 +415,7 @@ TEST_F (LoadTest, loadedIsTheNamePassedToLoad)
     EXPECT_EQ (UserPresets::loaded (*p), "");
 }
 
-TEST_F (LoadTest, namesThatLookLikePathsAreSavedListedAndLoadedInsideTheFolder)
+TEST_F (UserPresetLoad, namesThatLookLikePathsAreSavedListedAndLoadedInsideTheFolder)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto cwdBefore = everythingBelow (cwd);
@@ -452,7 +452,7 @@ TEST_F (LoadTest, namesThatLookLikePathsAreSavedListedAndLoadedInsideTheFolder)
     }
 }
 
-TEST_F (LoadTest, namesWithoutALegalFileNameCannotBeSaved)
+TEST_F (UserPresetLoad, namesWithoutALegalFileNameCannotBeSaved)
 {
     for (auto* name : { "", "   ", "/:*?", "\"#@,;:<>*^|?\\/" })
         EXPECT_FALSE (UserPresets::save (name, *p)) << name;
@@ -461,7 +461,7 @@ TEST_F (LoadTest, namesWithoutALegalFileNameCannotBeSaved)
     EXPECT_TRUE (UserPresets::names().isEmpty());
 }
 
-TEST_F (LoadTest, savingAgainReplacesTheFileAndLeavesNothingElse)
+TEST_F (UserPresetLoad, savingAgainReplacesTheFileAndLeavesNothingElse)
 {
     setPlain (*p, "tempo", 100.0f);
     ASSERT_TRUE (UserPresets::save ("Again", *p));
@@ -480,7 +480,7 @@ TEST_F (LoadTest, savingAgainReplacesTheFileAndLeavesNothingElse)
     EXPECT_TRUE (inFolder ("Blocked.clattermerepreset").isDirectory());
 }
 
-TEST_F (LoadTest, targetInReadsTheFirstChildWithTheIdOrGivesTheDefault)
+TEST_F (UserPresetLoad, targetInReadsTheFirstChildWithTheIdOrGivesTheDefault)
 {
     auto* tempo = dynamic_cast<juce::RangedAudioParameter*> (p->state.getParameter ("tempo"));
     ASSERT_NE (tempo, nullptr);
