@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Swashels
 {
@@ -20,6 +21,19 @@ bool isChoking (int kind)
 
 double clampValue (double x, double lo, double hi) { return std::min (std::max (x, lo), hi); }
 
+// An empty bank: every slot silent, so the bank can be summed four at a time.
+void clearPartials (Voices::Block& b)
+{
+    b.partials = 0;
+    for (int i = 0; i < Voices::Block::maxPartials; ++i)
+    {
+        b.re[i] = b.im[i] = b.sin[i] = 0.0;
+        b.cos[i] = 1.0;
+        b.fastAmp[i] = b.slowAmp[i] = 0.0;
+        b.fastDecay[i] = b.slowDecay[i] = 1.0;
+    }
+}
+
 // Pieces shared by every kind.
 struct Common
 {
@@ -29,6 +43,9 @@ struct Common
 
     Common (const Voices::Event& e, double sampleRate, uint32_t& random)
         : sr (sampleRate), rng (random), length (e.length) {}
+
+    // Called once before the next `samples` calls of next().
+    void begin (int) {}
 };
 
 // Kinds 0..7: (1 - pos / length)^3 with a 1.5 ms attack.
@@ -375,43 +392,169 @@ struct Soft : Faded
 };
 
 // Felt piano (with its tone filter) and music box: a bank of decaying partials
-// and a burst of filtered noise.
+// and a burst of filtered noise. The bank's sum over a stretch is made first,
+// with the partials' state in registers: within the stretch each phasor's
+// real part follows r[n+1] = 2 cos δ r[n] - r[n-1]; at its end the phasor
+// itself moves on by e^(i N δ), so no rounding carries over from stretch to
+// stretch. Slots past the last partial hold zero amplitudes.
+
+// (c + i s)^n by repeated squaring.
+void rotationPower (double c, double s, int n, double& cn, double& sn)
+{
+    double rc = 1.0, rs = 0.0;
+    while (n > 0)
+    {
+        if ((n & 1) != 0)
+        {
+            const double t = rc * c - rs * s;
+            rs = rc * s + rs * c;
+            rc = t;
+        }
+        const double t = c * c - s * s;
+        s = 2.0 * c * s;
+        c = t;
+        n >>= 1;
+    }
+    cn = rc;
+    sn = rs;
+}
+
+void advancePhasors (Voices::Block& bl, int count, int samples)
+{
+    for (int q = 0; q < count; ++q)
+    {
+        double cn, sn;
+        rotationPower (bl.cos[q], bl.sin[q], samples, cn, sn);
+        const double re = bl.re[q] * cn - bl.im[q] * sn;
+        bl.im[q] = bl.re[q] * sn + bl.im[q] * cn;
+        bl.re[q] = re;
+    }
+}
+
+using Pair = double __attribute__ ((vector_size (16)));
+
+// Four partials at a time in two-lane vectors.
+void sumBankPairs (Voices::Block& bl, double* bank, int samples)
+{
+    std::fill (bank, bank + samples, 0.0);
+    for (int i = 0; i < bl.partials; i += 4)
+    {
+        Pair ca, cb, na, nb, ra, rb, ia, ib, fa, fb, sa, sb, fda, fdb, sda, sdb;
+        std::memcpy (&ca, bl.cos + i, 16); std::memcpy (&cb, bl.cos + i + 2, 16);
+        std::memcpy (&na, bl.sin + i, 16); std::memcpy (&nb, bl.sin + i + 2, 16);
+        std::memcpy (&ra, bl.re + i, 16); std::memcpy (&rb, bl.re + i + 2, 16);
+        std::memcpy (&ia, bl.im + i, 16); std::memcpy (&ib, bl.im + i + 2, 16);
+        std::memcpy (&fa, bl.fastAmp + i, 16); std::memcpy (&fb, bl.fastAmp + i + 2, 16);
+        std::memcpy (&sa, bl.slowAmp + i, 16); std::memcpy (&sb, bl.slowAmp + i + 2, 16);
+        std::memcpy (&fda, bl.fastDecay + i, 16); std::memcpy (&fdb, bl.fastDecay + i + 2, 16);
+        std::memcpy (&sda, bl.slowDecay + i, 16); std::memcpy (&sdb, bl.slowDecay + i + 2, 16);
+        const Pair ka = ca + ca, kb = cb + cb;
+        Pair pa = ra * ca + ia * na, pb = rb * cb + ib * nb;   // the real parts one sample back
+        for (int j = 0; j < samples; ++j)
+        {
+            const Pair t = (fa + sa) * ra + (fb + sb) * rb;
+            bank[j] += t[0] + t[1];
+            const Pair nextA = ka * ra - pa;
+            pa = ra;
+            ra = nextA;
+            const Pair nextB = kb * rb - pb;
+            pb = rb;
+            rb = nextB;
+            fa *= fda;
+            sa *= sda;
+            fb *= fdb;
+            sb *= sdb;
+        }
+        std::memcpy (bl.fastAmp + i, &fa, 16); std::memcpy (bl.fastAmp + i + 2, &fb, 16);
+        std::memcpy (bl.slowAmp + i, &sa, 16); std::memcpy (bl.slowAmp + i + 2, &sb, 16);
+    }
+    advancePhasors (bl, (bl.partials + 3) / 4 * 4, samples);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #define CLATTERMERE_WIDE_BANK 1
+using Quad = double __attribute__ ((vector_size (32)));
+
+// All twelve slots at once in four-lane vectors, on processors with AVX2.
+// Kept out of line so that it returns through vzeroupper before any SSE code.
+__attribute__ ((target ("avx2"), noinline)) void sumBankQuads (Voices::Block& bl, double* bank, int samples)
+{
+    Quad c0, c1, c2, n0, n1, n2, r0, r1, r2, i0, i1, i2, f0, f1, f2, s0, s1, s2, fd0, fd1, fd2, sd0, sd1, sd2;
+    std::memcpy (&c0, bl.cos, 32); std::memcpy (&c1, bl.cos + 4, 32); std::memcpy (&c2, bl.cos + 8, 32);
+    std::memcpy (&n0, bl.sin, 32); std::memcpy (&n1, bl.sin + 4, 32); std::memcpy (&n2, bl.sin + 8, 32);
+    std::memcpy (&r0, bl.re, 32); std::memcpy (&r1, bl.re + 4, 32); std::memcpy (&r2, bl.re + 8, 32);
+    std::memcpy (&i0, bl.im, 32); std::memcpy (&i1, bl.im + 4, 32); std::memcpy (&i2, bl.im + 8, 32);
+    std::memcpy (&f0, bl.fastAmp, 32); std::memcpy (&f1, bl.fastAmp + 4, 32); std::memcpy (&f2, bl.fastAmp + 8, 32);
+    std::memcpy (&s0, bl.slowAmp, 32); std::memcpy (&s1, bl.slowAmp + 4, 32); std::memcpy (&s2, bl.slowAmp + 8, 32);
+    std::memcpy (&fd0, bl.fastDecay, 32); std::memcpy (&fd1, bl.fastDecay + 4, 32); std::memcpy (&fd2, bl.fastDecay + 8, 32);
+    std::memcpy (&sd0, bl.slowDecay, 32); std::memcpy (&sd1, bl.slowDecay + 4, 32); std::memcpy (&sd2, bl.slowDecay + 8, 32);
+    const Quad k0 = c0 + c0, k1 = c1 + c1, k2 = c2 + c2;
+    Quad p0 = r0 * c0 + i0 * n0, p1 = r1 * c1 + i1 * n1, p2 = r2 * c2 + i2 * n2;
+    for (int j = 0; j < samples; ++j)
+    {
+        const Quad t = (f0 + s0) * r0 + (f1 + s1) * r1 + (f2 + s2) * r2;
+        bank[j] = (t[0] + t[1]) + (t[2] + t[3]);
+        const Quad q0 = k0 * r0 - p0, q1 = k1 * r1 - p1, q2 = k2 * r2 - p2;
+        p0 = r0; p1 = r1; p2 = r2;
+        r0 = q0; r1 = q1; r2 = q2;
+        f0 *= fd0; f1 *= fd1; f2 *= fd2;
+        s0 *= sd0; s1 *= sd1; s2 *= sd2;
+    }
+    std::memcpy (bl.fastAmp, &f0, 32); std::memcpy (bl.fastAmp + 4, &f1, 32); std::memcpy (bl.fastAmp + 8, &f2, 32);
+    std::memcpy (bl.slowAmp, &s0, 32); std::memcpy (bl.slowAmp + 4, &s1, 32); std::memcpy (bl.slowAmp + 8, &s2, 32);
+}
+
+bool detectWideBank()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}
+
+const bool wideBank = detectWideBank();
+#endif
+
+void sumBank (Voices::Block& bl, double* bank, int samples)
+{
+    if (samples <= 0)
+        return;
+#if CLATTERMERE_WIDE_BANK
+    if (wideBank && bl.partials > 4)
+    {
+        sumBankQuads (bl, bank, samples);
+        advancePhasors (bl, 12, samples);
+        return;
+    }
+#endif
+    sumBankPairs (bl, bank, samples);
+}
+
 template <bool piano>
 struct Partials : Faded
 {
     static constexpr bool hasSub = false;
     Voices::Block& bl;
-    int count;
-    double noiseLevel, noiseA, noiseB;
+    double* bank;
+    int index = 0;
+    double noiseLevel, noiseA, noiseB, noiseCoef, noiseDecay;
     double f, s1, s2, k, b, bF, cutScale;
 
-    Partials (Voices::Event& e, Voices::Block& block, double sr, uint32_t& r)
-        : Faded (e, sr, r), bl (block), count (block.partials), noiseLevel (block.noiseLevel),
-          noiseA (block.noiseA), noiseB (block.noiseB), f (e.frequency), s1 (e.filter[0]), s2 (e.filter[1]),
-          k (e.coefficient), b (e.brightness), bF (e.brightnessFactor), cutScale (18.0 * e.level * e.codeFactor + 5.0) {}
+    Partials (Voices::Event& e, Voices::Block& block, double* bankSum, double sr, uint32_t& r)
+        : Faded (e, sr, r), bl (block), bank (bankSum), noiseLevel (block.noiseLevel), noiseA (block.noiseA),
+          noiseB (block.noiseB), noiseCoef (block.noiseCoef), noiseDecay (block.noiseDecay), f (e.frequency),
+          s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient), b (e.brightness), bF (e.brightnessFactor),
+          cutScale (18.0 * e.level * e.codeFactor + 5.0) {}
+
+    void begin (int samples) { sumBank (bl, bank, samples); }
 
     double next (int pos, double&)
     {
-        double v = 0.0;
-        double* re = bl.re;
-        double* im = bl.im;
-        double* fast = bl.fastAmp;
-        double* slow = bl.slowAmp;
-        for (int i = 0; i < count; ++i)
-        {
-            const double x = re[i];
-            v += (fast[i] + slow[i]) * x;
-            re[i] = x * bl.cos[i] - im[i] * bl.sin[i];
-            im[i] = x * bl.sin[i] + im[i] * bl.cos[i];
-            fast[i] *= bl.fastDecay[i];
-            slow[i] *= bl.slowDecay[i];
-        }
+        double v = bank[index++];
         if (noiseLevel > 1e-5)
         {
-            noiseA += (noise (rng) - noiseA) * bl.noiseCoef;
-            noiseB += (noiseA - noiseB) * bl.noiseCoef;
+            noiseA += (noise (rng) - noiseA) * noiseCoef;
+            noiseB += (noiseA - noiseB) * noiseCoef;
             v += noiseB * noiseLevel;
-            noiseLevel *= bl.noiseDecay;
+            noiseLevel *= noiseDecay;
         }
         if constexpr (piano)
         {
@@ -632,6 +775,7 @@ void Voices::prepare (double newSampleRate)
     dcCoefficient = 1.0 + (-62.83185307179586 / sampleRate);
 
     sub.assign (maxFrames, 0.0f);
+    bank.assign (maxFrames, 0.0);
     events.reserve (eventCapacity);
     pads.reserve (maxPads);
     if ((int) blocks.size() != blockCount)
@@ -773,7 +917,7 @@ void Voices::setUpKind (Event& e, double decay)
         case 12:
         {
             Block& b = blocks[(size_t) e.block];
-            b.partials = 0;
+            clearPartials (b);
             const double B = std::min (std::max (std::exp2 ((m - 60.0) / 18.0) * 0.00025, 4e-5), 0.004);
             const double h = std::max (0.62 - 0.38 * Lp, 0.1);
             const double T = D * clampValue (7.5 * std::exp2 (-(m - 48.0) / 16.0), 0.9, 14.0);
@@ -811,7 +955,7 @@ void Voices::setUpKind (Event& e, double decay)
         case 13:
         {
             Block& b = blocks[(size_t) e.block];
-            b.partials = 0;
+            clearPartials (b);
             const double T = D * clampValue (3.2 * std::exp2 (-(m - 72.0) / 24.0), 1.0, 6.0);
             const double H = std::min (0.55 * Lp + 0.45, 1.0);
             const double ratio[4] = { 1.0, 2.0, 6.27, 17.55 };
@@ -889,6 +1033,7 @@ bool Voices::play (Kind& kind, Event& e, int first, int frames, float* left, flo
     int pos = e.pos;
     const int length = e.length;
     bool alive = true;
+    kind.begin (std::max (0, std::min (frames - first, length - pos)));
 
     for (int i = first; i < frames && pos < length; ++i, ++pos)
     {
@@ -937,8 +1082,8 @@ bool Voices::renderEvent (Event& e, int first, int frames, float* left, float* r
         case 9:  { Pluck k (e, sr, rng);     return play (k, e, first, frames, left, right); }
         case 10: { Warm k (e, sr, rng);      return play (k, e, first, frames, left, right); }
         case 11: { Soft k (e, sr, rng);      return play (k, e, first, frames, left, right); }
-        case 12: { Partials<true> k (e, *block, sr, rng);  return play (k, e, first, frames, left, right); }
-        case 13: { Partials<false> k (e, *block, sr, rng); return play (k, e, first, frames, left, right); }
+        case 12: { Partials<true> k (e, *block, bank.data(), sr, rng);  return play (k, e, first, frames, left, right); }
+        case 13: { Partials<false> k (e, *block, bank.data(), sr, rng); return play (k, e, first, frames, left, right); }
         case 14: { Harp k (e, *block, sr, rng); return play (k, e, first, frames, left, right); }
         case 15: { Hum k (e, sr, rng);       return play (k, e, first, frames, left, right); }
         case 16: { SawBass k (e, sr, rng);   return play (k, e, first, frames, left, right); }

@@ -173,6 +173,7 @@ public:
 
 private:
     uint32_t ownRandom = 1;             // noise source while no engine state is attached
+    std::vector<double> bank;           // one stretch of a partial bank's sum
 
     void setUpKind (Event& e, double decay);
     // Renders one event from frame `first`; returns false when it ended.

@@ -214,7 +214,71 @@ void denseSettings (EngineSettings& s)
     s.range = 2;
 }
 
+// Every stage of the effects chain on: drive, reverb with shimmer, bits,
+// echo and all three equaliser bands.
+void everyEffect (EngineSettings& s)
+{
+    s.drive = 0.5;
+    s.space = 0.7;
+    s.size = 0.8;
+    s.shimmer = 0.6;
+    s.bits = 10;
+    s.echo = 0.5;
+    s.tone = 7000.0;
+    s.eqLow = 4.0;
+    s.eqMud = 3.0;
+    s.eqAir = -2.0;
+}
+
+void useText (Engine& engine, const std::u32string& text)
+{
+    engine.field.text = engine.field.makeText (text);
+    engine.resetForNewText();
+}
+
 const Scenario scenarios[] = {
+    { "effects: idle chain, every effect on", 60.0,
+      [] (Engine& e) { everyEffect (e.settings); },
+      noKeys },
+    { "effects: typical dense, felt piano", 30.0,
+      [] (Engine& e)
+      {
+          // Three keys of a four-note chord held: twelve tones, ten active readers.
+          useText (e, U"the river remembers every stone it has passed over");
+          auto& s = e.settings;
+          s.tempo = 120.0;
+          s.stepBeats = 0.25;
+          s.voice = 5;
+          s.padSound = true;
+          s.pad = 0.6;
+          s.space = 0.5;
+          s.echo = 0.4;
+          s.eqLow = 3.0;
+          s.eqAir = 2.0;
+          const int chord[4] = { 0, 4, 7, 11 };
+          for (int key : { 48, 55, 60 })
+              for (int tone = 0; tone < 4; ++tone)
+                  e.noteOn (key + 128 * tone, key + chord[tone], 0.8);
+      },
+      noKeys },
+    { "effects: saturated, hum, 220 notes, 64 pads", 30.0,
+      [] (Engine& e)
+      {
+          useText (e, U"the river remembers every stone it has passed over");
+          auto& s = e.settings;
+          everyEffect (s);
+          s.timing = 0;
+          s.tempo = 180.0;
+          s.stepBeats = 0.0625;
+          s.voice = 8;
+          s.decay = 4.0;
+          s.padSound = true;
+          s.pad = 0.6;
+          holdTenKeys (e);
+          for (int i = 0; (int) e.voices.pads.size() < 64; ++i)
+              e.voices.startPad (1000 + i, 55.0 * (1.0 + 0.03 * i), 0.35);
+      },
+      noKeys },
     { "idle chain", 60.0,
       [] (Engine&) {},
       noKeys },
@@ -290,8 +354,10 @@ void run (const Scenario& scenario)
     const double cpu = threadCpuSeconds() - cpuStart;
     const double audio = blocks * blockSeconds;
 
-    std::printf ("%-40s audio %6.1f s  cpu %7.3f s  real-time factor %8.1f  longest block %5.1f %%\n",
-                 scenario.name, audio, cpu, cpu > 0.0 ? audio / cpu : 0.0, 100.0 * longest / blockSeconds);
+    std::printf ("%-46s audio %6.1f s  cpu %7.3f s  real-time factor %8.1f  longest block %5.1f %%"
+                 "  (notes %d, pads %d at the end)\n",
+                 scenario.name, audio, cpu, cpu > 0.0 ? audio / cpu : 0.0, 100.0 * longest / blockSeconds,
+                 (int) engine->voices.events.size(), (int) engine->voices.pads.size());
     std::fflush (stdout);
 }
 } // namespace

@@ -117,6 +117,104 @@ TEST (LetterNotes, humFollowsItsFormulaOverALongNote)
     EXPECT_LT (worst, 1e-7);
 }
 
+// Piano and music box sum their partials a stretch at a time; over a long note
+// in odd-sized stretches they must still follow the plain per-sample formula.
+TEST (LetterNotes, partialBanksFollowTheirFormulaAcrossStretches)
+{
+    const double sr = 48000.0;
+    for (int kind : { 12, 13 })
+    {
+        SCOPED_TRACE (kind);
+        const double f = 130.81;
+        const int length = (int) (2.5 * sr);
+        Rack rack;
+        auto n = note (kind, f, length);
+        n.level = 0.7;
+        n.codeFactor = 0.55;
+        rack.voices.startNote (n);
+        rack.render (length, 777);
+
+        // The bank as the formula states it.
+        struct Partial { double hz, fast, slow, fastTime, slowTime; };
+        std::vector<Partial> bank;
+        const double L = 0.7, c = 0.55, Lp = L * (0.4 * c + 0.6), m = 12.0 * std::log2 (f / 440.0) + 69.0;
+        double noiseLevel, noiseHz, noiseTime;
+        if (kind == 12)
+        {
+            const double B = std::min (std::max (std::pow (2.0, (m - 60.0) / 18.0) * 0.00025, 4e-5), 0.004);
+            const double h = std::max (0.62 - 0.38 * Lp, 0.1);
+            const double T = std::min (std::max (7.5 * std::pow (2.0, -(m - 48.0) / 16.0), 0.9), 14.0);
+            const double f1 = f * std::sqrt (B + 1.0), f2 = 2.0 * f * std::sqrt (4.0 * B + 1.0);
+            const double a2 = std::pow (2.0, -1.05) * std::exp (-h);
+            const Partial lowest[] = { { f1, 0.55, 0.45, 0.22 * T, T }, { 1.00045 * f1, 0.55 * 0.6, 0.55 * 0.4, 0.22 * 1.1 * T, 1.1 * T },
+                                       { f2, a2 * 0.7, a2 * 0.3, 0.22 * T / 1.4, T / 1.4 },
+                                       { 1.0009 * f2, a2 * 0.55 * 0.6, a2 * 0.55 * 0.4, 0.22 * 1.1 * T / 1.4, 1.1 * T / 1.4 } };
+            for (const auto& p : lowest)
+                bank.push_back (p);
+            for (int k = 3; k <= 8; ++k)
+            {
+                const double a = std::pow (k, -1.05) * std::exp (-(k - 1) * h), t = T / (0.4 * std::pow (k - 1.0, 1.3) + 1.0);
+                bank.push_back ({ k * f * std::sqrt (B * k * k + 1.0), a * 0.7, a * 0.3, 0.22 * t, t });
+            }
+            noiseLevel = (0.65 * Lp + 0.35) * 0.12;
+            noiseHz = std::min (2200.0 * Lp + 600.0, 6000.0);
+            noiseTime = 0.012;
+        }
+        else
+        {
+            const double T = std::min (std::max (3.2 * std::pow (2.0, -(m - 72.0) / 24.0), 1.0), 6.0);
+            const double H = std::min (0.55 * Lp + 0.45, 1.0);
+            const Partial box[] = { { f, 0.186, 0.434, 0.22 * T, T }, { 2.0 * f, 0.024, 0.056, 0.22 * 0.6 * T, 0.6 * T },
+                     { 6.27 * f, 0.044 * H, 0.176 * H, 0.22 * 0.16 * T, 0.16 * T },
+                                    { 17.55 * f, 0.0, 0.07 * H, 0.22 * 0.04 * T, 0.04 * T } };
+            for (const auto& p : box)
+                bank.push_back (p);
+            noiseLevel = (0.6 * Lp + 0.4) * 0.05;
+            noiseHz = 7000.0;
+            noiseTime = 0.003;
+        }
+
+        uint32_t rng = 1;
+        const double noiseK = 1.0 - std::exp (-2.0 * M_PI * noiseHz / sr);
+        const double brightnessFactor = std::exp (-1.0 / (1.2 * sr));
+        const int fade = (int) std::floor (0.03 * sr + 0.5);
+        const double gain = n.amplitude * std::cos (M_PI / 4.0);
+        double na = 0.0, nb = 0.0, s1 = 0.0, s2 = 0.0, k = 0.0, b = 1.0, worst = 0.0, peak = 0.0;
+        for (int pos = 0; pos < length; ++pos)
+        {
+            double v = 0.0;
+            for (const auto& p : bank)
+                v += (p.fast * std::exp (-pos / (p.fastTime * sr)) + p.slow * std::exp (-pos / (p.slowTime * sr)))
+                   * std::cos (2.0 * M_PI * p.hz * pos / sr);
+            if (noiseLevel > 1e-5)
+            {
+                rng ^= rng << 13;
+                rng ^= rng >> 17;
+                rng ^= rng << 5;
+                na += (2.0 * (rng / 4294967296.0) - 1.0 - na) * noiseK;
+                nb += (na - nb) * noiseK;
+                v += nb * noiseLevel;
+                noiseLevel *= std::exp (-1.0 / (noiseTime * sr));
+            }
+            if (kind == 12)
+            {
+                if (pos % 16 == 0)
+                    k = 1.0 - std::exp (-2.0 * M_PI * std::min (std::max ((18.0 * L * c + 5.0) * f * (0.45 * b + 0.55), 900.0), 14000.0) / sr);
+                s1 += (v - s1) * k;
+                s2 += (s1 - s2) * k;
+                v = s2;
+                b *= brightnessFactor;
+            }
+            const double e = std::min (pos / 48.0, 1.0) * std::min (1.0, (double) (length - pos) / fade);
+            const double expected = gain * e * v;
+            peak = std::max (peak, std::abs (expected));
+            worst = std::max (worst, std::abs (expected - rack.left[(size_t) pos]));
+        }
+        EXPECT_GT (peak, 0.01);
+        EXPECT_LT (worst, 1e-7);
+    }
+}
+
 TEST (LetterNotes, aNoteWaitsForItsStartOffset)
 {
     Rack rack;
