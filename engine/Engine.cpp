@@ -187,6 +187,7 @@ void Engine::prepare (double newSampleRate, unsigned)
     unitCursor = -1;
     lastSungOnAt = -1;
     voiceOwner.fill (-1);
+    nextVoice = 0; // the voice round robin starts over with the voices
     arpNext = unsetTime;
     lastArpNote = -1;
     arpStep = ArpStep {};
@@ -499,6 +500,7 @@ void Engine::clearSound()
         voice.reset();
 
     voiceOwner.fill (-1);
+    nextVoice = 0;
     arpNext = unsetTime;
     arpStep = ArpStep {};
     arpAhead = ArpStep {};
