@@ -232,6 +232,16 @@ void Voice::controlTick()
         aspirationLevel *= 0.5;
         fricationLevel *= 0.5;
     }
+    // Levels that decay toward 0 would reach the slow subnormal range after a
+    // few seconds; far below hearing they are 0.
+    constexpr double silent = 1e-30;
+    if (std::fabs (voicingLevel) < silent)
+        voicingLevel = 0.0;
+    if (std::fabs (aspirationLevel) < silent)
+        aspirationLevel = 0.0;
+    if (std::fabs (fricationLevel) < silent)
+        fricationLevel = 0.0;
+
     updateFilters();
     anchorOscillators();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "VoiceTestSupport.h"
 #include "engine/Engine.h"
 
@@ -117,4 +118,26 @@ TEST (RobotVoicesStage, withoutAutoVibratoOnlyTheWheelSetsTheDepth)
     queue (stage.engine->robotVoices[0], says ("AA1"), how);
     stage.processUntil (96000);
     EXPECT_DOUBLE_EQ (stage.engine->robotVoices[0].vibratoCents, 35.0);
+}
+
+TEST (RobotVoicesStage, eightSoundingVoicesAllocateNothing)
+{
+    Stage stage;
+    for (int v = 0; v < Swashels::Engine::robotVoiceCount; ++v)
+    {
+        Queued how;
+        how.sing = v % 2 == 0;
+        how.startOffset = 100 * v;
+        how.settings.robot = v % 3 == 0 ? 1.0 : 0.0;
+        queue (stage.engine->robotVoices[(size_t) v], says ("HH AH0 L OW1 | W ER1 L D"), how);
+    }
+    stage.process (64);
+
+    testsupport::ScopedAllocationCount allocations;
+    for (int i = 0; i < 20; ++i)
+        stage.process (2048);
+    for (auto& voice : stage.engine->robotVoices)
+        voice.cancel();
+    stage.process (2048);
+    EXPECT_EQ (allocations.count(), 0u);
 }
