@@ -137,6 +137,8 @@ void addSub (float* l, float* r, const float* sub, int frames)
 {
     for (int i = 0; i < frames; ++i)
     {
+        if (sub[i] == 0.0f)     // tanh(0) = 0: the usual case costs nothing
+            continue;
         const float v = (float) (0.9 * std::tanh (1.2 * sub[i]) / 1.2);
         l[i] += v;
         r[i] += v;
