@@ -18,7 +18,8 @@ inline int64_t wholeSamples (double x) noexcept
     else if (x < -4.0e18)
         x = -4.0e18;
     const double nearest = std::nearbyint (x);
-    const double tolerance = 1e-9 * std::fmax (1.0, std::fabs (x));
+    // Far above the rounding of a few operations, far below any real fraction.
+    const double tolerance = std::fmax (1e-9, 1e-12 * std::fabs (x));
     if (std::fabs (x - nearest) <= tolerance)
         return (int64_t) nearest;
     return (int64_t) x; // truncates toward zero

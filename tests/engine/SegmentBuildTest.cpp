@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "VoiceTestSupport.h"
 #include "engine/speech/LoudnessDb.h"
+#include "engine/speech/WholeSamples.h"
 
 #include <cmath>
 
@@ -406,4 +407,25 @@ TEST (SegmentBuild, badInputStaysFinite)
     out.reserve (Voice::segmentCapacity);
     b.voice.build (out, nullptr, 5, 0.0, {});
     EXPECT_EQ (out.size(), 1u);
+}
+
+TEST (SegmentBuild, wholeSamplesTruncatesButKeepsProductsThatAreWhole)
+{
+    struct Case
+    {
+        double x;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        { 18.0 / 1000.0 * 48000.0, 864 }, // 863.9999999999999 in floating point
+        { 0.018 * 96000.0, 1728 },
+        { 863.5, 863 },
+        { 863.9999, 863 },
+        { 4166.4, 4166 },
+        { -0.5, 0 },
+        { 0.0, 0 },
+        { std::nan (""), 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Swashels::speech::wholeSamples (c.x), c.expected) << c.x;
 }
