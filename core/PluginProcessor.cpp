@@ -198,6 +198,12 @@ int SwashelsProcessor::getCurrentProgram()
     return presets.getCurrent();
 }
 
+bool SwashelsProcessor::isPresetEdited() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return presets.isEdited();
+}
+
 const juce::String SwashelsProcessor::getProgramName (int index)
 {
     if (index >= 1 && index <= presets.getNumPresets())
@@ -309,14 +315,16 @@ void SwashelsProcessor::setStateInformation (const void* data, int sizeInBytes)
     const LoadScope load (*this);
 
     state.replaceState (tree);
-    completeParameterValues();
     ++textVersion;
     applyText (getText());
 }
 
 // Leaves exactly one "PARAM" child per parameter, each with a finite "value":
 // foreign children and repeated ids go, a missing or unreadable value (or a
-// missing child) becomes the parameter's default.
+// missing child) becomes the parameter's default. JUCE would otherwise add a
+// child without "value" for a missing parameter, which a later save or user
+// preset would read as 0. Done on the new tree before it replaces the old, so
+// nothing here touches the tree the message thread may be flushing.
 void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
 {
     juce::StringArray seen;
@@ -353,21 +361,6 @@ void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
             child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
             tree.appendChild (child, nullptr);
         }
-    }
-}
-
-// JUCE adds a child without "value" for a parameter the restored tree lacks;
-// give every child its parameter's value so a later save or preset never
-// reads a missing value.
-void SwashelsProcessor::completeParameterValues()
-{
-    for (auto child : state.state)
-    {
-        if (! child.hasType (paramType) || child.hasProperty (paramValue))
-            continue;
-
-        if (auto* parameter = state.getParameter (child.getProperty (paramId).toString()))
-            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
     }
 }
 

@@ -86,6 +86,9 @@ public:
     // The MIDI notes key sounds under the current Chord, Lock to Key, Key and
     // Key Scale; returns how many (1 to 4).
     int chordTones (int key, std::array<int, maxTones>& tones) const;
+    // Whether the sound differs from the current factory preset (the preset
+    // list's answer, read under stateLock).
+    bool isPresetEdited() const;
     // The latency the current "Robot Timing" calls for, in samples.
     int latencyRule() const;
 
@@ -142,7 +145,6 @@ public:
 private:
     void applyText (const juce::String& text);
     void sanitiseParameters (juce::ValueTree& tree) const;
-    void completeParameterValues();
 
     float raw (RawParam p) const noexcept { return rawParams[(size_t) p]->load (std::memory_order_relaxed); }
     int rounded (RawParam p) const noexcept { return juce::roundToInt (raw (p)); }
