@@ -3,11 +3,14 @@
 // real-time factor (seconds of audio per CPU second) and the longest block as
 // a share of the block's duration. Add a scenario by adding a row to the table.
 
+#include "AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/speech/LoadWords.h"
 #include "engine/speech/Parse.h"
 #include "engine/speech/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -176,6 +179,274 @@ void runIdleRobotVoices()
     std::printf ("%-46s %6.1f ns per stretch for all eight (%d idle checks)\n", "robot voices: eight idle",
                  1e9 * cpu / stretches, idle);
     std::fflush (stdout);
+}
+
+// ---- Robot scheduling -----------------------------------------------------
+// The robot driven through the engine as it is played: eight voices sounding
+// at once (two each of Doris speaking words, Bazza singing a held vowel with
+// vibrato, retunes and the robot effect, Little Kevin singing with lo-fi, Big
+// Norman speaking words), a ten-note Sing chord landing in one 64-frame block,
+// a fast arpeggio, and the placing of one 40-token utterance. The robot's
+// share is the engine's cost with the voices sounding less its cost with
+// every voice idle; allocations are counted while the voices sound.
+
+const std::u32string robotText = U"the river remembers every stone it has passed over, said the heron";
+
+// Keeps the engine's eight robot voices sounding through its own scheduling:
+// speakers say the next word when their last one has ended, singers hold a
+// unit and sing the next one every three seconds.
+class RobotChoir
+{
+public:
+    explicit RobotChoir (Engine& e) : engine (e)
+    {
+        const auto& text = *engine.field.text;
+        for (int i = 0; i < (int) text.chars.size() && i < engine.field.cells; ++i)
+            if (text.wordStart[(size_t) i] != 0)
+                wordCells.push_back (i);
+        for (int v = 0; v < Engine::robotVoiceCount; ++v)
+        {
+            auto& r = singers[(size_t) v];
+            r.id = 1000 + v;
+            r.note = 43 + 5 * v;
+            r.column = Engine::columnOfNote (r.note, engine.field.cols);
+            r.level = 0.8;
+            r.sung = true;
+        }
+    }
+
+    void keep()
+    {
+        static constexpr int character[8] = { 1, 1, 2, 2, 5, 5, 6, 6 };
+        const int64_t resing = (int64_t) (3.0 * engine.sampleRate);
+        for (int v = 0; v < Engine::robotVoiceCount; ++v)
+        {
+            auto& voice = engine.robotVoices[(size_t) v];
+            auto& r = singers[(size_t) v];
+            const bool busy = voice.pendingCount > 0 || voice.hasCurrentSegment();
+            engine.settings.robot = character[v];
+            engine.nextVoice = v;
+            if (character[v] == 1 || character[v] == 6)
+            {
+                if (busy)
+                    continue;
+                const int cell = wordCells[(size_t) (spoken++ % (int) wordCells.size())];
+                const auto& text = *engine.field.text;
+                int word = -1;
+                engine.robotTakes (r, cell, text.cellChar[(size_t) cell], text.cellCode[(size_t) cell],
+                                   110.0 * (1 + v), v % 2 == 0 ? -0.5 : 0.5, 0, word, false);
+            }
+            else if (! busy || engine.clock - engine.voiceStart[(size_t) v] >= resing)
+            {
+                engine.singUnit (r, (sung++) % std::max (1, engine.unitCount()), 0, 0.0, true, false, false);
+            }
+            else if (character[v] == 2 && voice.glideRatio == 1.0 && voice.heldIndex >= 0
+                     && (engine.clock / Engine::maxStretch) % 16 == 0)
+            {
+                // A retune by a minor third, as a read-on group hands a voice on.
+                voice.glideRatio = std::pow (2.0, (v % 2 == 0 ? 3.0 : -3.0) / 12.0);
+                voice.glideCoefficient = std::exp (-1.0 / (voice.glideTime * engine.sampleRate / 3.0));
+            }
+        }
+        engine.settings.robot = 2;
+    }
+
+private:
+    Engine& engine;
+    std::array<Engine::Reader, Engine::robotVoiceCount> singers {};
+    std::vector<int> wordCells;
+    int spoken = 0;
+    int sung = 0;
+};
+
+std::unique_ptr<Engine> robotEngine (double rate)
+{
+    auto engine = std::make_unique<Engine>();
+    engine->field.text = engine->field.makeText (robotText);
+    engine->prepare (rate, blockSize);
+    engine->resetForNewText();
+    engine->settings.robot = 2;
+    return engine;
+}
+
+// CPU seconds of rendering `seconds` of audio in stretches of `stretch` frames.
+double renderRobot (Engine& engine, RobotChoir* choir, double seconds, int stretch, size_t& allocations)
+{
+    std::vector<float> left ((size_t) stretch), right ((size_t) stretch);
+    const int64_t frames = (int64_t) (seconds * engine.sampleRate);
+    FlushDenormals flush;
+    testsupport::ScopedAllocationCount counted;
+    const double t0 = threadCpuSeconds();
+    for (int64_t at = 0; at < frames; at += stretch)
+    {
+        if (choir != nullptr)
+            choir->keep();
+        engine.process (left.data(), right.data(), stretch);
+    }
+    const double cpu = threadCpuSeconds() - t0;
+    allocations = counted.count();
+    return cpu;
+}
+
+void runRobotChoir (double rate, int stretch)
+{
+    constexpr double seconds = 20.0;
+    size_t allocations = 0;
+
+    auto idle = robotEngine (rate);
+    const double idleCpu = renderRobot (*idle, nullptr, seconds, stretch, allocations);
+
+    auto engine = robotEngine (rate);
+    RobotChoir choir (*engine);
+    size_t warmUp = 0;
+    renderRobot (*engine, &choir, 1.0, stretch, warmUp);
+    int sounding = 0;
+    for (const auto& voice : engine->robotVoices)
+        sounding += voice.isIdle() ? 0 : 1;
+    const double cpu = renderRobot (*engine, &choir, seconds, stretch, allocations);
+
+    const double robotCpu = std::max (0.0, cpu - idleCpu);
+    const double voiceSamples = 8.0 * seconds * rate;
+    std::printf ("%-46s %6.1f ns per voice-sample  real-time factor %8.1f (engine %.1f)  %d sounding, "
+                 "%zu allocations\n",
+                 ("robot: eight voices, " + std::to_string ((int) rate) + " Hz, stretches of " + std::to_string (stretch))
+                     .c_str(),
+                 1e9 * robotCpu / voiceSamples, robotCpu > 0.0 ? seconds / robotCpu : 0.0, seconds / cpu, sounding,
+                 allocations);
+    std::fflush (stdout);
+}
+
+// Eight idle voices against the robot turned off: the engine's cost per stretch.
+void runRobotIdle (int stretch)
+{
+    constexpr double seconds = 60.0;
+    size_t allocations = 0;
+    auto off = robotEngine (sampleRate);
+    off->settings.robot = 0;
+    auto on = robotEngine (sampleRate);
+    double offCpu = 0.0, onCpu = 0.0;
+    for (int round = 0; round < 3; ++round) // interleaved, so drifts of the machine hit both
+    {
+        offCpu += renderRobot (*off, nullptr, seconds / 3, stretch, allocations);
+        onCpu += renderRobot (*on, nullptr, seconds / 3, stretch, allocations);
+    }
+    const double stretches = seconds * sampleRate / stretch;
+    std::printf ("%-46s %6.1f ns per stretch with the robot off, %6.1f ns with it on (%+.1f ns)\n",
+                 ("robot: eight idle voices, stretches of " + std::to_string (stretch)).c_str(), 1e9 * offCpu / stretches,
+                 1e9 * onCpu / stretches, 1e9 * (onCpu - offCpu) / stretches);
+    std::fflush (stdout);
+}
+
+// Ten keys of one chord pressed together under Sing: ten units placed and
+// started in the same 64-frame block.
+void runRobotSingChord()
+{
+    auto engine = robotEngine (sampleRate);
+    engine->settings.robotSing = true;
+    std::vector<float> left (64), right (64);
+    const int rounds = 2000;
+    double total = 0.0, longest = 0.0;
+    size_t allocations = 0;
+    FlushDenormals flush;
+    for (int round = 0; round < rounds; ++round)
+    {
+        testsupport::ScopedAllocationCount counted;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 10; ++k)
+            engine->noteOn (40 + 3 * k, 40 + 3 * k, 0.8);
+        engine->process (left.data(), right.data(), 64);
+        const double t = std::chrono::duration<double> (std::chrono::steady_clock::now() - t0).count();
+        allocations += counted.count();
+        total += t;
+        longest = std::max (longest, t);
+        for (int k = 0; k < 10; ++k)
+            engine->noteOff (40 + 3 * k);
+        for (int b = 0; b < 40; ++b)
+            engine->process (left.data(), right.data(), 64);
+    }
+    const double block = 64.0 / sampleRate;
+    std::printf ("%-46s %6.1f us per chord block (%.1f %% of it), longest %.1f us (%.1f %%), %zu allocations\n",
+                 "robot: ten-note Sing chord in one 64-frame block", 1e6 * total / rounds, 100.0 * total / rounds / block,
+                 1e6 * longest, 100.0 * longest / block, allocations);
+    std::fflush (stdout);
+}
+
+// Four keys held under Arp at 1/64 and 240 bpm: a unit every 3.9 ms.
+void runRobotArp (int stretch)
+{
+    auto engine = robotEngine (sampleRate);
+    engine->settings.robotArp = true;
+    engine->settings.robotSays = 1;
+    engine->settings.tempo = 240.0;
+    engine->settings.stepBeats = 1.0 / 64.0;
+    for (int key : { 48, 55, 60, 64 })
+        engine->noteOn (key, key, 0.8);
+
+    constexpr double seconds = 20.0;
+    std::vector<float> left ((size_t) stretch), right ((size_t) stretch);
+    const int64_t frames = (int64_t) (seconds * sampleRate);
+    double longest = 0.0;
+    FlushDenormals flush;
+    testsupport::ScopedAllocationCount counted;
+    const double t0 = threadCpuSeconds();
+    for (int64_t at = 0; at < frames; at += stretch)
+    {
+        const auto b0 = std::chrono::steady_clock::now();
+        engine->process (left.data(), right.data(), stretch);
+        longest = std::max (longest, std::chrono::duration<double> (std::chrono::steady_clock::now() - b0).count());
+    }
+    const double cpu = threadCpuSeconds() - t0;
+    const size_t allocations = counted.count();
+    std::printf ("%-46s real-time factor %8.1f  longest block %5.1f %%  %zu allocations\n",
+                 ("robot: Arp 1/64 at 240 bpm, blocks of " + std::to_string (stretch)).c_str(), seconds / cpu,
+                 100.0 * longest * sampleRate / stretch, allocations);
+    std::fflush (stdout);
+}
+
+// Placing one 40-token utterance: the builds that find its onset, the queue
+// entry and the build that times its end.
+void runRobotPlacing()
+{
+    auto engine = robotEngine (sampleRate);
+    const auto tokens = speech::parse ("DH AX0 R IH1 V ER0 R IH0 M EH1 M B ER0 Z EH1 V R IY0 S T OW1 N IH1 T "
+                                       "HH AE1 Z P AE1 S T OW1 V ER0 S EH1 D DH AX0 HH");
+    struct Case { const char* name; double target; int offset; bool sing, accent; };
+    const Case cases[] = {
+        { "robot: startRobot, 40 tokens, to a target", 1.2, 12000, false, false },
+        { "robot: startRobot, 40 tokens, no room before", 1.2, 0, false, true },
+        { "robot: startRobot, 40 tokens, sung", 0.0, 0, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        const int rounds = 20000;
+        size_t allocations = 0;
+        testsupport::ScopedAllocationCount counted;
+        const double t0 = threadCpuSeconds();
+        for (int i = 0; i < rounds; ++i)
+        {
+            engine->robotVoices[0].pendingCount = 0;
+            engine->startRobot (0, tokens.data(), (int) tokens.size(), 180.0, {}, c.target, c.offset, c.sing, c.accent, -1);
+        }
+        const double cpu = threadCpuSeconds() - t0;
+        allocations = counted.count();
+        std::printf ("%-46s %6.2f us per call (%d tokens), %zu allocations\n", c.name, 1e6 * cpu / rounds,
+                     (int) tokens.size(), allocations);
+    }
+    std::fflush (stdout);
+}
+
+void runRobotScheduling()
+{
+    speech::loadWords();
+    for (double rate : { 44100.0, 48000.0 })
+        for (int stretch : { 2048, 64 })
+            runRobotChoir (rate, stretch);
+    runRobotIdle (2048);
+    runRobotIdle (64);
+    runRobotSingChord();
+    runRobotArp (512);
+    runRobotArp (64);
+    runRobotPlacing();
 }
 
 struct Scenario
@@ -385,5 +656,11 @@ int main (int argc, char** argv)
                 runRobotVoices (rate, stretch);
         runIdleRobotVoices();
     }
+
+    bool schedulingSelected = argc < 2;
+    for (int i = 1; i < argc; ++i)
+        schedulingSelected = schedulingSelected || std::string ("robot scheduling").find (argv[i]) != std::string::npos;
+    if (schedulingSelected)
+        runRobotScheduling();
     return 0;
 }
