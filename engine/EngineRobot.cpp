@@ -402,6 +402,11 @@ int Engine::robotTakes (Reader& reader, int cell, char32_t character, int code, 
         reader.robotOnset = timing.onset;
         reader.robotEnd = timing.end;
     }
+    else
+    {
+        // A word without a pronunciation is said in silence, on its step.
+        reader.robotOnset = clock + std::max (0, offset);
+    }
     return 1;
 }
 
