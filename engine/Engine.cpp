@@ -477,9 +477,11 @@ void Engine::takeBackCaughtStep (Reader& reader)
                 e.releaseAt = voices.now;
             e.releaseCoef = fade;
         }
-        else if (e.releaseAt >= t && e.releaseAt <= last && ! (e.releaseCoef > 0.0))
+        else if (e.releaseAt >= t && e.releaseAt <= last && ! (e.releaseCoef > 0.0)
+                 && voices.now < e.releaseAt)
         {
-            // The note this step cut off sounds on.
+            // The note this step cut off sounds on, unless its fade has
+            // already begun: a fading note is left to fade.
             e.releaseAt = -1;
         }
     }

@@ -400,28 +400,30 @@ TEST_F (EngineCore, takeBackRemovesWaitingNotesFadesSoundingOnesAndRestoresTheCu
     };
     auto& events = engine->voices.events;
     events.clear();
-    events.push_back (note (reader.serial, t - 6000, t + 240));      // cut off by the step
+    events.push_back (note (reader.serial, t - 6000, t + 600));      // cut off by the step, fade not begun
     events.push_back (note (reader.serial + 1, t + 240, -1));        // another reader's
     events.push_back (note (reader.serial, t + 240, -1));            // the step's, sounding
     events.push_back (note (reader.serial, t + 6000, -1));           // not started yet
     events.push_back (note (reader.serial, t - 12000, t - 6000));    // cut long before
+    events.push_back (note (reader.serial, t - 3000, t + 240));      // cut off by the step, already fading
 
     engine->takeBackCaughtStep (reader);
 
-    ASSERT_EQ (events.size(), 4u);
+    ASSERT_EQ (events.size(), 5u);
     EXPECT_EQ (events[0].releaseAt, -1);
     EXPECT_EQ (events[1].releaseAt, -1);
     EXPECT_DOUBLE_EQ (events[1].releaseCoef, 0.0);
     EXPECT_EQ (events[2].releaseAt, engine->voices.now);
     EXPECT_DOUBLE_EQ (events[2].releaseCoef, std::exp (-1.0 / (0.003 * rate)));
     EXPECT_EQ (events[3].releaseAt, t - 6000);
+    EXPECT_EQ (events[4].releaseAt, t + 240); // a note already fading is left to fade
     EXPECT_EQ (reader.takenBackAt, t);
     EXPECT_EQ (reader.pendingDue, -1);
 
     // The same step is never taken back twice.
-    events[0].releaseAt = t + 240;
+    events[0].releaseAt = t + 600;
     engine->takeBackCaughtStep (reader);
-    EXPECT_EQ (events[0].releaseAt, t + 240);
+    EXPECT_EQ (events[0].releaseAt, t + 600);
 }
 
 TEST_F (EngineCore, takeBackWindowWidensNearANoteOn)
