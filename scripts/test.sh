@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test: the whole
-# suite, then the engine tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs the dependencies, builds everything and runs every test:
+#   1. the whole suite in a plain build;
+#   2. the engine and processor tests under AddressSanitizer and
+#      UndefinedBehaviorSanitizer;
+#   3. the threaded processor tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_NOHASHDIR=true
@@ -13,8 +15,13 @@ scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCLATTERMERE_SANITIZE=address,undefined \
-    -DCLATTERMERE_BUILD_APP=OFF -DCLATTERMERE_BUILD_BENCH=OFF
-cmake --build build-sanitize --parallel "$jobs"
+    -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF
+cmake --build build-sanitize --parallel "$jobs" --target engine_tests core_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCLATTERMERE_SANITIZE=thread -DCLATTERMERE_BUILD_BENCH=OFF
+cmake --build build-tsan --parallel "$jobs" --target core_tests
+TSAN_OPTIONS=halt_on_error=1 \
+    ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R '^Threaded'
