@@ -49,6 +49,18 @@ juce::File childOf (const juce::File& folder, const juce::String& fileName)
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
 }
 
+// The file of the preset of that name in folder; none for a name without a
+// legal file name.
+juce::File presetFileIn (const juce::File& folder, const juce::String& name)
+{
+    const auto legal = legalNameOf (name);
+
+    if (legal.isEmpty())
+        return {};
+
+    return childOf (folder, legal + UserPresets::extension);
+}
+
 // The number a stored parameter value holds; nothing when the value is
 // missing, not a number or not finite.
 std::optional<double> finiteNumber (const juce::var& value)
@@ -103,12 +115,7 @@ juce::File UserPresets::folder()
 
 juce::File UserPresets::fileFor (const juce::String& name)
 {
-    const auto legal = legalNameOf (name);
-
-    if (legal.isEmpty())
-        return {};
-
-    return childOf (folder(), legal + extension);
+    return presetFileIn (folder(), name);
 }
 
 juce::StringArray UserPresets::names()
@@ -123,7 +130,7 @@ juce::StringArray UserPresets::names()
     {
         const auto name = file.getFileNameWithoutExtension();
 
-        if (fileFor (name) == file)
+        if (presetFileIn (dir, name) == file)
             result.add (name);
     }
 

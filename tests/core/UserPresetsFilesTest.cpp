@@ -150,9 +150,7 @@ TEST_F (UserPresetFiles, aFileIsListedOnlyWhenItsListedNameLoadsIt)
 
 TEST_F (UserPresetFiles, readRefusesFilesWithoutSafeXml)
 {
-    juce::String deep;
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
 
     const std::pair<const char*, juce::String> cases[] = {
         { "empty", "" },

@@ -318,9 +318,7 @@ TEST_F (UserPresetLoad, loadingLeavesTheOtherStatePropertiesAlone)
 
 TEST_F (UserPresetLoad, filesThatCannotBeReadChangeNothingAndRaiseNoFlag)
 {
-    juce::String deep = "<SWASHELS>";
-    for (int i = 0; i < 50000; ++i)
-        deep << "<PARAM id=\"tempo\" value=\"90\">";
+    const auto deep = "<SWASHELS>" + juce::String::repeatedString ("<PARAM id=\"tempo\" value=\"90\">", 50000);
 
     writePreset ("Broken", "<SWASHELS text=\"x\"><PARAM id=\"tempo\" value=\"90\"/>");
     writePreset ("Empty", "");
