@@ -43,27 +43,6 @@ std::vector<qel::Preset> factoryPresets()
     return result;
 }
 
-// True when a stored parameter value is a finite number.
-bool isFiniteNumber (const juce::var& value)
-{
-    if (value.isInt() || value.isInt64() || value.isBool())
-        return true;
-
-    if (value.isDouble())
-        return std::isfinite (static_cast<double> (value));
-
-    if (! value.isString())
-        return false;
-
-    const auto text = value.toString().trim();
-    if (! text.containsAnyOf ("0123456789"))
-        return false;
-
-    auto p = text.getCharPointer();
-    const auto number = juce::CharacterFunctions::readDoubleValue (p);
-    return p.isEmpty() && std::isfinite (number);
-}
-
 // Raises stateLoading on entry and stateLoaded on every way out, so a load
 // that stops half-way never leaves the output muted.
 class LoadScope
@@ -343,7 +322,7 @@ void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
 
         seen.add (id);
 
-        if (! isFiniteNumber (child.getProperty (paramValue)))
+        if (! StateFormat::finiteNumber (child.getProperty (paramValue)))
             child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
         ++i;

@@ -4,6 +4,7 @@
 
 #include "core/XmlNesting.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -16,6 +17,14 @@ size_t lengthOfString (const char* bytes, size_t available)
 {
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
     return zero != nullptr ? (size_t) (zero - bytes) : available;
+}
+
+void dropTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        dropTextElements (*child);
 }
 } // namespace
 
@@ -65,22 +74,57 @@ juce::ValueTree StateFormat::read (const void* data, int size)
         || ! juce::CharPointer_UTF8::isValidString (xmlBytes, (int) xmlLength))
         return {};
 
-    const auto text = juce::String::fromUTF8 (xmlBytes, (int) xmlLength);
+    const auto parsed = treeFromXml (juce::String::fromUTF8 (xmlBytes, (int) xmlLength));
 
-    if (! xmlNestingWithin (text, maxDepth))
-        return {};
-
-    const auto xml = juce::XmlDocument (text).getDocumentElement();
-
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (treeType.toString()))
-        return {};
-
-    const auto parsed = juce::ValueTree::fromXml (*xml);
-    if (! parsed.isValid())
+    if (! parsed.isValid() || ! parsed.getType().toString().equalsIgnoreCase (treeType.toString()))
         return {};
 
     // Keep the type exact, so a later save writes "SWASHELS" again.
     juce::ValueTree tree (treeType);
     tree.copyPropertiesAndChildrenFrom (parsed, nullptr);
     return tree;
+}
+
+juce::ValueTree StateFormat::treeFromXml (const juce::String& text)
+{
+    if (! xmlNestingWithin (text, maxDepth))
+        return {};
+
+    const auto xml = juce::XmlDocument (text).getDocumentElement();
+    if (xml == nullptr)
+        return {};
+
+    dropTextElements (*xml);
+    return juce::ValueTree::fromXml (*xml);
+}
+
+std::optional<double> StateFormat::finiteNumber (const juce::var& value)
+{
+    double number = 0.0;
+
+    if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
+    {
+        number = static_cast<double> (value);
+    }
+    else if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (! text.containsAnyOf ("0123456789"))
+            return {};
+
+        auto p = text.getCharPointer();
+        number = juce::CharacterFunctions::readDoubleValue (p);
+
+        if (! p.isEmpty())
+            return {};
+    }
+    else
+    {
+        return {};
+    }
+
+    if (! std::isfinite (number))
+        return {};
+
+    return number;
 }

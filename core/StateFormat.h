@@ -7,6 +7,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <optional>
+
 struct StateFormat
 {
     // The state tree's type and the root tag of its XML.
@@ -26,4 +28,13 @@ struct StateFormat
 
     // The magic string that opens every saved state.
     static const juce::String& magic();
+
+    // The tree an XML text holds, of any root tag; an invalid tree when the
+    // text is no XML or is nested deeper than maxDepth (checked before JUCE's
+    // recursive parser sees it). Text nodes are dropped: trees have none.
+    static juce::ValueTree treeFromXml (const juce::String& text);
+
+    // The number a stored parameter value holds; nothing when the value is
+    // missing, not a number or not finite.
+    static std::optional<double> finiteNumber (const juce::var& value);
 };

@@ -5,13 +5,11 @@
 
 #include "core/PluginProcessor.h"
 #include "core/StateFormat.h"
-#include "core/XmlNesting.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace
 {
@@ -61,47 +59,6 @@ juce::File presetFileIn (const juce::File& folder, const juce::String& name)
     return childOf (folder, legal + UserPresets::extension);
 }
 
-// The number a stored parameter value holds; nothing when the value is
-// missing, not a number or not finite.
-std::optional<double> finiteNumber (const juce::var& value)
-{
-    double number = 0.0;
-
-    if (value.isInt() || value.isInt64() || value.isBool() || value.isDouble())
-    {
-        number = static_cast<double> (value);
-    }
-    else if (value.isString())
-    {
-        const auto text = value.toString().trim();
-        if (! text.containsAnyOf ("0123456789"))
-            return {};
-
-        auto p = text.getCharPointer();
-        number = juce::CharacterFunctions::readDoubleValue (p);
-
-        if (! p.isEmpty())
-            return {};
-    }
-    else
-    {
-        return {};
-    }
-
-    if (! std::isfinite (number))
-        return {};
-
-    return number;
-}
-
-// ValueTrees have no text nodes; a foreign file may carry some.
-void dropTextElements (juce::XmlElement& element)
-{
-    element.deleteAllTextElements();
-
-    for (auto* child : element.getChildIterator())
-        dropTextElements (*child);
-}
 } // namespace
 
 juce::File UserPresets::folder()
@@ -154,7 +111,7 @@ float UserPresets::targetIn (const juce::ValueTree& tree, const juce::RangedAudi
     const auto child = tree.getChildWithProperty (paramId, parameter.getParameterID());
 
     if (child.isValid())
-        if (const auto number = finiteNumber (child.getProperty (paramValue)))
+        if (const auto number = StateFormat::finiteNumber (child.getProperty (paramValue)))
             return parameter.convertTo0to1 ((float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, *number));
 
     return parameter.getDefaultValue();
@@ -173,16 +130,7 @@ juce::ValueTree UserPresets::read (const juce::File& file)
     // Windows-1252 for bytes that are not UTF-8.
     const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
 
-    // Before the recursive parser: it would run out of stack on deep nesting.
-    if (! xmlNestingWithin (text, StateFormat::maxDepth))
-        return {};
-
-    const auto xml = juce::XmlDocument (text).getDocumentElement();
-    if (xml == nullptr)
-        return {};
-
-    dropTextElements (*xml);
-    return juce::ValueTree::fromXml (*xml);
+    return StateFormat::treeFromXml (text);
 }
 
 void UserPresets::load (const juce::String& name, SwashelsProcessor& processor)
