@@ -7,6 +7,7 @@
 
 #include "engine/speech/Voice.h"
 
+#include "engine/FastMath.h"
 #include "engine/speech/FastSine.h"
 
 #include <algorithm>
@@ -449,19 +450,7 @@ void Voice::renderSpan (float* mono, int from, int to)
             }
             else
             {
-                const double dt = frequency * invRate;
-                double c = 0.0;
-                if (p < dt)
-                {
-                    const double t = p / dt;
-                    c = 2.0 * t - t * t - 1.0;
-                }
-                else if (p > 1.0 - dt)
-                {
-                    const double t = (p - 1.0) / dt;
-                    c = t * t + 2.0 * t + 1.0;
-                }
-                source = 0.35 * (2.0 * p - 1.0 - c);
+                source = 0.35 * fastmath::polyBlepSaw (p, frequency * invRate);
             }
 
             const double w = draw (x);
