@@ -80,7 +80,7 @@ struct Faded : Common
     Faded (const Voices::Event& e, double sampleRate, uint32_t& random)
         : Common (e, sampleRate, random),
           fadeLength (std::max (1, (int) std::floor (0.03 * sampleRate + 0.5))),
-          invFade (1.0 / std::max (1, (int) std::floor (0.03 * sampleRate + 0.5))) {}
+          invFade (1.0 / fadeLength) {}
 
     double fade (int pos) const
     {
