@@ -207,6 +207,8 @@ void Engine::noteOn (int id, int note, double level)
     if ((int) readers.size() >= maxReaders)
         return;
     clampSettings();
+    // Out-of-range notes would overflow the lifts and octave folds below.
+    note = std::clamp (note, 0, 127);
 
     Reader reader;
     reader.id = id;

@@ -555,6 +555,34 @@ TEST_F (EngineCore, sungReadersLiftToTheCharactersLowestNoteAndPlayNoLetters)
     }
 }
 
+TEST_F (EngineCore, notesOutsideTheMidiRangePlayAsTheNearestMidiNote)
+{
+    struct Case { int note; int expected; bool sing; };
+    const Case cases[] = {
+        { -2000000000, 0, true },   // sung: lifted to the character's lowest note
+        { 2000000000, 127, true },
+        { -2000000000, 0, false },  // spoken in a read-on group that follows a sounding voice
+        { 2000000000, 127, false },
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        listener.events.clear();
+        setText (U"hello there friend");
+        settings().robot = 1;
+        settings().robotSing = c.sing;
+        settings().readOn = true;
+        engine->noteOn (60, 60, 1.0);
+        renderSeconds (0.3);
+        engine->noteOn (1, c.note, 1.0);
+        ASSERT_FALSE (engine->readers.empty());
+        EXPECT_EQ (engine->readers.back().note, c.expected) << c.note;
+        renderSeconds (0.5);
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i])) << c.note;
+    }
+}
+
 TEST_F (EngineCore, withTheRobotOffSingTimingReadsLetters)
 {
     setText (U"abcdefgh");
