@@ -141,6 +141,20 @@ void Engine::reportEnded (const Reader& reader, int64_t time)
     report (event);
 }
 
+void Engine::reportChanged (int cell, char32_t character)
+{
+    if (listener == nullptr)
+        return;
+    ReadEvent event;
+    event.time = clock;
+    event.cell = cell;
+    event.character = character;
+    event.changed = true;
+    event.code = 0;
+    event.kind = -1;
+    report (event);
+}
+
 void Engine::deliverPending (Reader& reader)
 {
     if (reader.pendingDue < 0)

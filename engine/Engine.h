@@ -230,6 +230,7 @@ private:
     void renderStretch (float* left, float* right, int frames);
     void report (const ReadEvent& event);
     void reportEnded (const Reader& reader, int64_t time);
+    void reportChanged (int cell, char32_t character); // a cell's character replaced or restored
     void deliverPending (Reader& reader);
     void endReader (Reader& reader);
     void releaseSungVoice (Reader& reader);

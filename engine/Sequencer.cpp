@@ -124,17 +124,7 @@ void Engine::mutateCells (const Stretch& stretch)
         if (settings.wheelMutate > 0.0 && (int) wheelMutated.size() < maxWheelMutated)
             wheelMutated.push_back (cell);
 
-        if (listener != nullptr)
-        {
-            ReadEvent event;
-            event.time = clock;
-            event.cell = cell;
-            event.character = glyph;
-            event.changed = true;
-            event.code = 0;
-            event.kind = -1;
-            report (event);
-        }
+        reportChanged (cell, glyph);
     }
 }
 
@@ -150,17 +140,7 @@ bool Engine::restoreCell (int cell)
     text.cellChar[(size_t) cell] = original;
     text.cellCode[(size_t) cell] = (int) (original & 0xFF);
 
-    if (listener != nullptr)
-    {
-        ReadEvent event;
-        event.time = clock;
-        event.cell = cell;
-        event.character = original;
-        event.changed = true;
-        event.code = 0;
-        event.kind = -1;
-        report (event);
-    }
+    reportChanged (cell, original);
     return true;
 }
 
