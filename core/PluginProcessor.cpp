@@ -307,26 +307,30 @@ void SwashelsProcessor::setStateInformation (const void* data, int sizeInBytes)
 void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
 {
     juce::StringArray seen;
+    juce::Array<juce::ValueTree> kept;
 
-    for (int i = 0; i < tree.getNumChildren();)
+    // The children to keep are gathered and put back in one go: removing each
+    // dropped child in place costs time in the square of a flooded tree's size.
+    for (auto child : tree)
     {
-        auto child = tree.getChild (i);
         const auto id = child.getProperty (paramId).toString();
         auto* parameter = child.hasType (paramType) ? state.getParameter (id) : nullptr;
 
         if (parameter == nullptr || seen.contains (id))
-        {
-            tree.removeChild (i, nullptr);
             continue;
-        }
 
         seen.add (id);
 
         if (! StateFormat::finiteNumber (child.getProperty (paramValue)))
             child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
-        ++i;
+        kept.add (child);
     }
+
+    tree.removeAllChildren (nullptr);
+
+    for (auto& child : kept)
+        tree.appendChild (child, nullptr);
 
     for (auto* p : getParameters())
     {

@@ -223,6 +223,22 @@ TEST_F (StateTest, repeatedAndForeignChildrenAreDropped)
     EXPECT_EQ (p->state.state.getChildWithProperty ("id", "tempo").getProperty ("value").toString().getFloatValue(), 70.0f);
 }
 
+// A host or file may hand over a state flooded with children; dropping them
+// must take time in proportion to their number, not its square.
+TEST_F (StateTest, floodedStateKeepsOneChildPerParameter)
+{
+    juce::MemoryOutputStream xml;
+    xml << "<SWASHELS><PARAM id=\"tempo\" value=\"70\"/>";
+    for (int i = 0; i < 100000; ++i)
+        xml << (i % 2 == 0 ? "<PARAM id=\"tempo\" value=\"170\"/>" : "<OTHER/>");
+    xml << "</SWASHELS>";
+
+    restore (*p, blobWith (xml.toString()));
+
+    EXPECT_FLOAT_EQ (plainOf (*p, "tempo"), 70.0f);
+    EXPECT_EQ (p->state.state.getNumChildren(), 46);
+}
+
 TEST_F (StateTest, rejectedBlobsChangeNothing)
 {
     setPlain (*p, "tempo", 133.0f);
