@@ -12,8 +12,6 @@ namespace
 const juce::Identifier presetProperty { "preset" };
 const juce::Identifier presetNameProperty { "presetName" };
 
-// A load leaves a parameter this close to its target alone, so an unchanged
-// preset sends the host no gestures at all.
 constexpr float loadTolerance = 1.0e-6f;
 constexpr float editTolerance = 0.001f;
 } // namespace
@@ -29,6 +27,16 @@ bool PresetList::isIgnored (const juce::RangedAudioParameter& parameter) const
     if (ignored.contains (id))
         return true;
     return ignoreTest ? ignoreTest (id) : false;
+}
+
+void PresetList::setWithGesture (juce::RangedAudioParameter& parameter, float target)
+{
+    if (std::abs (parameter.getValue() - target) > loadTolerance)
+    {
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (target);
+        parameter.endChangeGesture();
+    }
 }
 
 float PresetList::targetFor (const juce::RangedAudioParameter& parameter, int index) const
@@ -60,13 +68,7 @@ void PresetList::load (int index)
         if (parameter == nullptr || isIgnored (*parameter))
             continue;
 
-        const auto target = targetFor (*parameter, index);
-        if (std::abs (parameter->getValue() - target) > loadTolerance)
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (target);
-            parameter->endChangeGesture();
-        }
+        setWithGesture (*parameter, targetFor (*parameter, index));
     }
 
     state.state.setProperty (presetProperty, index, nullptr);

@@ -25,6 +25,10 @@ public:
     bool isEdited() const;
     bool isIgnored (const juce::RangedAudioParameter& parameter) const;
 
+    // Moves a parameter to a normalised target in one host gesture; one already
+    // within 1e-6 of it is left alone, so an unchanged value sends the host nothing.
+    static void setWithGesture (juce::RangedAudioParameter& parameter, float target);
+
     const std::vector<Preset>& getPresets() const noexcept { return presets; }
     int getNumPresets() const noexcept { return static_cast<int> (presets.size()); }
 

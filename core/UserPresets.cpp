@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <cstring>
 
 namespace
@@ -151,14 +150,7 @@ void UserPresets::load (const juce::String& name, SwashelsProcessor& processor)
         if (parameter == nullptr || parameter->getParameterID() == outputId)
             continue;
 
-        const auto target = targetIn (tree, *parameter);
-
-        if (std::abs (parameter->getValue() - target) > 1.0e-6f)
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (target);
-            parameter->endChangeGesture();
-        }
+        qel::PresetList::setWithGesture (*parameter, targetIn (tree, *parameter));
     }
 
     if (! processor.keepsText() && tree.hasProperty (textId))
