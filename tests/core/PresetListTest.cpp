@@ -1,5 +1,6 @@
 // The preset list: loading with host gestures, the skip rule, the current preset, the edited state and the menu.
 
+#include "HostLog.h"
 #include "ParamsTestProcessor.h"
 
 #include "core/PresetList.h"
@@ -22,17 +23,6 @@ std::vector<qel::Preset> factoryPresets()
         presets.push_back (std::move (e.preset));
     return presets;
 }
-
-// Records what the host would see.
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<int, char>> events; // (parameter index, 'b'egin / 'c'hange / 'e'nd)
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ({ index, 'c' }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ index, 'b' }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ index, 'e' }); }
-};
 
 struct PresetListTest : ::testing::Test
 {

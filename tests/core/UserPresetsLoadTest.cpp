@@ -2,6 +2,7 @@
 // file format, parameters the file lacks or spoils, the text, the untouched
 // state properties, host gestures and files that must change nothing.
 
+#include "HostLog.h"
 #include "UserPresetsScratchHome.h"
 
 #include <cmath>
@@ -72,17 +73,6 @@ struct Snapshot
         return values == other.values && text == other.text && textVersion == other.textVersion
             && userPreset == other.userPreset;
     }
-};
-
-// Records what the host would see.
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<int, char>> events; // (parameter index, 'b'egin / 'c'hange / 'e'nd)
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ({ index, 'c' }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ index, 'b' }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ index, 'e' }); }
 };
 
 struct UserPresetLoad : ScratchHome
