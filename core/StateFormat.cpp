@@ -12,7 +12,7 @@ namespace
 const juce::String stateMagic { "SWASHELS-STATE" };
 constexpr int stateVersion = 1;
 
-// Bytes from position up to (not including) the next zero byte or the end.
+// The length of the string at bytes: up to its zero byte, or all that is available.
 size_t lengthOfString (const char* bytes, size_t available)
 {
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
@@ -29,11 +29,6 @@ void dropTextElements (juce::XmlElement& element)
 } // namespace
 
 const juce::Identifier StateFormat::treeType { "SWASHELS" };
-
-const juce::String& StateFormat::magic()
-{
-    return stateMagic;
-}
 
 void StateFormat::write (juce::MemoryBlock& block, const juce::ValueTree& tree)
 {

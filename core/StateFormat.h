@@ -26,9 +26,6 @@ struct StateFormat
     // outside data .. data + size.
     static juce::ValueTree read (const void* data, int size);
 
-    // The magic string that opens every saved state.
-    static const juce::String& magic();
-
     // The tree an XML text holds, of any root tag; an invalid tree when the
     // text is no XML or is nested deeper than maxDepth (checked before JUCE's
     // recursive parser sees it). Text nodes are dropped: trees have none.
