@@ -23,8 +23,10 @@ struct ScratchHome : ::testing::Test
             oldHome = old;
         }
 
+        // A unique name: test processes run side by side share the temporary
+        // folder, and a name merely free when looked at could be taken by two.
         home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("clattermere-user-presets", {}, false);
+                   .getChildFile ("clattermere-user-presets-" + juce::Uuid().toString());
         ASSERT_TRUE (home.createDirectory());
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     }
