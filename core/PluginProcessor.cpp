@@ -13,13 +13,7 @@
 
 namespace
 {
-const juce::Identifier textId { "text" };
-const juce::Identifier keepTextId { "keepText" };
 const juce::Identifier fitModeId { "fitMode" };
-const juce::Identifier userPresetId { "userPreset" };
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier paramId { "id" };
-const juce::Identifier paramValue { "value" };
 
 // Parameter IDs behind rawParams, in the order of SwashelsProcessor::RawParam.
 const char* const rawParamIds[SwashelsProcessor::rawParamCount] = {
@@ -197,7 +191,7 @@ void SwashelsProcessor::setCurrentProgram (int index)
     const LoadScope load (*this);
 
     presets.load (index);
-    state.state.setProperty (userPresetId, juce::String(), nullptr);
+    state.state.setProperty (StateFormat::userPresetId, juce::String(), nullptr);
 
     if (! keepsText())
     {
@@ -211,7 +205,7 @@ void SwashelsProcessor::setCurrentProgram (int index)
 juce::String SwashelsProcessor::getText() const
 {
     const juce::ScopedLock lock (stateLock);
-    return state.state.getProperty (textId, juce::String (defaultText)).toString();
+    return state.state.getProperty (StateFormat::textId, juce::String (defaultText)).toString();
 }
 
 void SwashelsProcessor::setText (const juce::String& newText)
@@ -222,7 +216,7 @@ void SwashelsProcessor::setText (const juce::String& newText)
         if (newText == getText())
             return;
 
-        state.state.setProperty (textId, newText, nullptr);
+        state.state.setProperty (StateFormat::textId, newText, nullptr);
         ++textVersion;
         applyText (newText);
     }
@@ -233,7 +227,7 @@ void SwashelsProcessor::setText (const juce::String& newText)
 
 bool SwashelsProcessor::keepsText() const
 {
-    return static_cast<bool> (getStateProperty (keepTextId, false));
+    return static_cast<bool> (getStateProperty (StateFormat::keepTextId, false));
 }
 
 int SwashelsProcessor::fitMode() const
@@ -243,7 +237,7 @@ int SwashelsProcessor::fitMode() const
 
 void SwashelsProcessor::setKeepsText (bool keep)
 {
-    setStateProperty (keepTextId, keep);
+    setStateProperty (StateFormat::keepTextId, keep);
     stateChangedForHost = true;
     triggerAsyncUpdate();
 }
@@ -313,16 +307,16 @@ void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
     // dropped child in place costs time in the square of a flooded tree's size.
     for (auto child : tree)
     {
-        const auto id = child.getProperty (paramId).toString();
-        auto* parameter = child.hasType (paramType) ? state.getParameter (id) : nullptr;
+        const auto id = child.getProperty (StateFormat::paramId).toString();
+        auto* parameter = child.hasType (StateFormat::paramType) ? state.getParameter (id) : nullptr;
 
         if (parameter == nullptr || seen.contains (id))
             continue;
 
         seen.add (id);
 
-        if (! StateFormat::finiteNumber (child.getProperty (paramValue)))
-            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        if (! StateFormat::finiteNumber (child.getProperty (StateFormat::paramValue)))
+            child.setProperty (StateFormat::paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
         kept.add (child);
     }
@@ -339,9 +333,9 @@ void SwashelsProcessor::sanitiseParameters (juce::ValueTree& tree) const
             if (seen.contains (parameter->paramID))
                 continue;
 
-            juce::ValueTree child (paramType);
-            child.setProperty (paramId, parameter->paramID, nullptr);
-            child.setProperty (paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            juce::ValueTree child (StateFormat::paramType);
+            child.setProperty (StateFormat::paramId, parameter->paramID, nullptr);
+            child.setProperty (StateFormat::paramValue, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
             tree.appendChild (child, nullptr);
         }
     }

@@ -29,6 +29,12 @@ void dropTextElements (juce::XmlElement& element)
 } // namespace
 
 const juce::Identifier StateFormat::treeType { "SWASHELS" };
+const juce::Identifier StateFormat::textId { "text" };
+const juce::Identifier StateFormat::keepTextId { "keepText" };
+const juce::Identifier StateFormat::userPresetId { "userPreset" };
+const juce::Identifier StateFormat::paramType { "PARAM" };
+const juce::Identifier StateFormat::paramId { "id" };
+const juce::Identifier StateFormat::paramValue { "value" };
 
 void StateFormat::write (juce::MemoryBlock& block, const juce::ValueTree& tree)
 {

@@ -13,6 +13,10 @@ struct StateFormat
 {
     // The state tree's type and the root tag of its XML.
     static const juce::Identifier treeType;
+    // Properties of the state tree that the processor and the user presets share.
+    static const juce::Identifier textId, keepTextId, userPresetId;
+    // A parameter's child of the state tree: its type and its two properties.
+    static const juce::Identifier paramType, paramId, paramValue;
     // Nesting the state's XML never exceeds: the root and its "PARAM" children.
     static constexpr int maxDepth = 2;
 

@@ -12,11 +12,6 @@
 
 namespace
 {
-const juce::Identifier userPresetId { "userPreset" };
-const juce::Identifier keepTextId { "keepText" };
-const juce::Identifier textId { "text" };
-const juce::Identifier paramId { "id" };
-const juce::Identifier paramValue { "value" };
 const juce::String outputId { "output" };
 
 // The longest file name Linux file systems take, in UTF-8 bytes.
@@ -102,15 +97,15 @@ juce::StringArray UserPresets::names()
 
 juce::String UserPresets::loaded (const SwashelsProcessor& processor)
 {
-    return processor.getStateProperty (userPresetId, juce::String()).toString();
+    return processor.getStateProperty (StateFormat::userPresetId, juce::String()).toString();
 }
 
 float UserPresets::targetIn (const juce::ValueTree& tree, const juce::RangedAudioParameter& parameter)
 {
-    const auto child = tree.getChildWithProperty (paramId, parameter.getParameterID());
+    const auto child = tree.getChildWithProperty (StateFormat::paramId, parameter.getParameterID());
 
     if (child.isValid())
-        if (const auto number = StateFormat::finiteNumber (child.getProperty (paramValue)))
+        if (const auto number = StateFormat::finiteNumber (child.getProperty (StateFormat::paramValue)))
             return parameter.convertTo0to1 ((float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, *number));
 
     return parameter.getDefaultValue();
@@ -153,12 +148,12 @@ void UserPresets::load (const juce::String& name, SwashelsProcessor& processor)
         qel::PresetList::setWithGesture (*parameter, targetIn (tree, *parameter));
     }
 
-    if (! processor.keepsText() && tree.hasProperty (textId))
-        processor.setText (tree.getProperty (textId).toString());
+    if (! processor.keepsText() && tree.hasProperty (StateFormat::textId))
+        processor.setText (tree.getProperty (StateFormat::textId).toString());
 
-    processor.setStateProperty (userPresetId, file.getFileNameWithoutExtension());
+    processor.setStateProperty (StateFormat::userPresetId, file.getFileNameWithoutExtension());
     processor.stateLoaded = true;
-    processor.setStateProperty (userPresetId, name);
+    processor.setStateProperty (StateFormat::userPresetId, name);
 }
 
 bool UserPresets::save (const juce::String& name, SwashelsProcessor& processor)
@@ -177,8 +172,8 @@ bool UserPresets::save (const juce::String& name, SwashelsProcessor& processor)
     if (! tree.isValid())
         return false;
 
-    tree.removeProperty (userPresetId, nullptr);
-    tree.removeProperty (keepTextId, nullptr);
+    tree.removeProperty (StateFormat::userPresetId, nullptr);
+    tree.removeProperty (StateFormat::keepTextId, nullptr);
 
     const auto xml = tree.createXml();
     if (xml == nullptr)
