@@ -151,6 +151,8 @@ void UserPresets::load (const juce::String& name, SwashelsProcessor& processor)
     if (! processor.keepsText() && tree.hasProperty (StateFormat::textId))
         processor.setText (tree.getProperty (StateFormat::textId).toString());
 
+    // The file's name while the load completes, then the name asked for; the
+    // two differ only for a name that was not taken from names().
     processor.setStateProperty (StateFormat::userPresetId, file.getFileNameWithoutExtension());
     processor.stateLoaded = true;
     processor.setStateProperty (StateFormat::userPresetId, name);
