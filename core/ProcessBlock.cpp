@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr double defaultBpm = 120.0;
 constexpr float quietLevel = 0.0005f;     // below this the load flags are taken at block start
 constexpr double meterFallSeconds = 0.3;  // the meter falls by a factor e in this time
 } // namespace
