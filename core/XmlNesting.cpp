@@ -189,6 +189,9 @@ bool xmlNestingWithin (const juce::String& text, int maxDepth)
 
         if (*p == '/')
         {
+            if (depth == 0)
+                return false; // a closing tag before any element: the depth would run below zero
+
             const auto close = p.indexOf ((juce::juce_wchar) '>');
             if (close < 0)
                 return false;

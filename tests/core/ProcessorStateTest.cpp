@@ -355,6 +355,7 @@ TEST (XmlNesting, depthIsCountedAsTheParserNestsElements)
         { "< a/>", 5, false },
         { "<a", 5, false },
         { "<a><b></a>", 5, false },
+        { "</x></x><a><b><c/></b></a>", 2, false },     // stray closing tags earn no extra depth
         { "", 5, false },
     };
 
