@@ -179,10 +179,7 @@ bool SwashelsProcessor::isPresetEdited() const
 
 const juce::String SwashelsProcessor::getProgramName (int index)
 {
-    if (index >= 1 && index <= presets.getNumPresets())
-        return presets.getPresets()[(size_t) (index - 1)].name;
-
-    return "Default";
+    return presets.nameOf (index);
 }
 
 void SwashelsProcessor::setCurrentProgram (int index)

@@ -29,6 +29,9 @@ public:
     // within 1e-6 of it is left alone, so an unchanged value sends the host nothing.
     static void setWithGesture (juce::RangedAudioParameter& parameter, float target);
 
+    // The name of preset index; "Default" for 0 and any index outside 1..N.
+    juce::String nameOf (int index) const;
+
     const std::vector<Preset>& getPresets() const noexcept { return presets; }
     int getNumPresets() const noexcept { return static_cast<int> (presets.size()); }
 
@@ -38,7 +41,6 @@ public:
 
 private:
     float targetFor (const juce::RangedAudioParameter& parameter, int index) const;
-    juce::String nameOf (int index) const;
 
     juce::AudioProcessorValueTreeState& state;
     std::vector<Preset> presets;
