@@ -103,11 +103,6 @@ bool SwashelsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessorEditor* SwashelsProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 //==============================================================================
 void SwashelsProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
