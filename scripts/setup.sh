@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build needs on Debian 12: compiler, CMake, JUCE and
-# the Linux libraries it uses, GoogleTest, and the npm dictionary package.
+# the Linux libraries it uses, GoogleTest, the type faces the application
+# embeds, the X server and tools the interface tests use, and the npm packages
+# (the dictionary and the remaining type faces).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -17,6 +19,8 @@ packages=(
     zlib1g-dev libpng-dev libjpeg-dev
     libgtest-dev
     gzip
+    fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+    xvfb xdotool imagemagick
 )
 
 # Node.js and npm come from Debian unless the machine already has an npm.
