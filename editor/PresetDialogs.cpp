@@ -18,10 +18,6 @@ public:
         window.addTextEditor (nameEditor, proposedName, {});
         window.addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
         window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-
-        if (auto* editor = window.getTextEditor (nameEditor))
-            editor->selectAll();
-
         waitForAnswer();
     }
 
@@ -47,6 +43,14 @@ private:
                 callback (result);
         }),
                                 false);
+
+        // The window hands its focus to its first button; typing belongs in
+        // the name, all of it selected so that it replaces the proposal.
+        if (auto* editor = window.getTextEditor (nameEditor))
+        {
+            editor->grabKeyboardFocus();
+            editor->selectAll();
+        }
     }
 
     juce::AlertWindow window;
