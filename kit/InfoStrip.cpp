@@ -9,45 +9,56 @@ namespace qel
 {
 namespace
 {
-    // The frontmost visible child at each level that contains the point and
-    // either ignores clicks or accepts the point in its hitTest, down to the
-    // deepest such component.
-    juce::Component* deepestAt (juce::Component& root, juce::Point<int> point)
+    bool hasHelp (const juce::Component& c) { return c.getProperties().contains (helpNameProperty); }
+
+    struct Found
     {
-        auto* current = &root;
+        juce::Component* help = nullptr; // the component whose help explains the point
+        bool solid = false;              // a component that takes clicks lies at the point
+    };
 
-        for (;;)
+    // Searches the children of c at a point (in c's coordinates), frontmost
+    // first. A child qualifies when it is visible, contains the point, and
+    // either ignores clicks or accepts the point in its hitTest. The deepest
+    // qualifying component explains the point, or else the nearest of its
+    // parents with help. A component that ignores clicks and holds nothing
+    // with help or taking clicks there is looked through, so a control under
+    // a click-through layer is still found.
+    Found search (juce::Component& c, juce::Point<int> point)
+    {
+        for (int i = c.getNumChildComponents(); --i >= 0;)
         {
-            juce::Component* next = nullptr;
+            auto& child = *c.getChildComponent (i);
 
-            for (int i = current->getNumChildComponents(); --i >= 0;)
-            {
-                auto* child = current->getChildComponent (i);
+            if (! child.isVisible())
+                continue;
 
-                if (! child->isVisible())
-                    continue;
+            const auto local = child.getLocalPoint (&c, point);
 
-                const auto local = child->getLocalPoint (current, point);
+            if (! child.getLocalBounds().contains (local))
+                continue;
 
-                if (! child->getLocalBounds().contains (local))
-                    continue;
+            bool clicksSelf = true, clicksChildren = true;
+            child.getInterceptsMouseClicks (clicksSelf, clicksChildren);
 
-                bool clicksSelf = true, clicksChildren = true;
-                child->getInterceptsMouseClicks (clicksSelf, clicksChildren);
+            if (clicksSelf && ! child.hitTest (local.x, local.y))
+                continue;
 
-                if (! clicksSelf || child->hitTest (local.x, local.y))
-                {
-                    next = child;
-                    point = local;
-                    break;
-                }
-            }
+            const auto inside = search (child, local);
 
-            if (next == nullptr)
-                return current;
+            if (inside.help != nullptr)
+                return inside;
 
-            current = next;
+            if (hasHelp (child))
+                return { &child, true };
+
+            if (! clicksSelf && ! inside.solid)
+                continue;
+
+            return { nullptr, true };
         }
+
+        return {};
     }
 
     juce::TextLayout helpLayout (const juce::String& name, const juce::String& description, float width,
@@ -150,11 +161,7 @@ juce::Component* InfoStrip::helpUnderMouse() const
 
 juce::Component* InfoStrip::helpAt (juce::Component& root, juce::Point<int> pointInRoot)
 {
-    for (auto* c = deepestAt (root, pointInRoot); c != nullptr && c != &root; c = c->getParentComponent())
-        if (c->getProperties().contains (helpNameProperty))
-            return c;
-
-    return nullptr;
+    return search (root, pointInRoot).help;
 }
 
 void InfoStrip::paint (juce::Graphics& g)

@@ -33,7 +33,9 @@ public:
     /** The control with help at a point in root's coordinates, or null: the
         deepest visible component there (descending into components that
         ignore clicks without asking their hitTest, others only where their
-        hitTest accepts), then upwards to the first one with help before root. */
+        hitTest accepts), then upwards to the first one with help before root.
+        A click-through layer with nothing there that has help or takes clicks
+        is looked through to what lies beneath. */
     static juce::Component* helpAt (juce::Component& root, juce::Point<int> pointInRoot);
 
     /** Shows the help of c (null: none), following the shared switch; repaints

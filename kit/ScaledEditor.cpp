@@ -98,39 +98,51 @@ double ScaledEditor::fitted (double z)
     return fitToArea (z, designWidth, designHeight, mainDisplayArea(), minScale);
 }
 
-juce::PopupMenu ScaledEditor::sizeMenu()
+std::vector<double> ScaledEditor::sizeChoices() const
 {
-    juce::PopupMenu menu;
-    const auto current = zoom();
-    int itemId = 0;
+    std::vector<double> zooms;
 
     for (auto percent : zoomPercentages)
     {
         const auto d = percent / 100.0;
 
-        if (d < minScale - 1e-6 || d > maxScale + 1e-6)
-            continue;
-
-        juce::PopupMenu::Item item (juce::String (percent) + "%");
-        item.itemID = ++itemId;
-        item.isEnabled = true;
-        item.isTicked = std::abs (current - d) < 0.005;
-        item.action = [safe = juce::Component::SafePointer<ScaledEditor> (this), d]
-        {
-            if (auto* editor = safe.getComponent())
-            {
-                const auto z = juce::jlimit (editor->minScale, editor->maxScale, d);
-                editor->setSize (juce::roundToInt (editor->designWidth * z), juce::roundToInt (editor->designHeight * z));
-            }
-        };
-        menu.addItem (std::move (item));
+        if (d >= minScale - 1e-6 && d <= maxScale + 1e-6)
+            zooms.push_back (d);
     }
+
+    return zooms;
+}
+
+juce::PopupMenu ScaledEditor::buildSizeMenu() const
+{
+    juce::PopupMenu menu;
+    const auto current = zoom();
+    int itemId = 0;
+
+    for (auto d : sizeChoices())
+        menu.addItem (++itemId, juce::String (juce::roundToInt (d * 100.0)) + "%", true, std::abs (current - d) < 0.005);
 
     return menu;
 }
 
+void ScaledEditor::applySizeChoice (int itemId)
+{
+    const auto zooms = sizeChoices();
+
+    if (itemId < 1 || itemId > (int) zooms.size())
+        return;
+
+    const auto z = juce::jlimit (minScale, maxScale, zooms[(size_t) itemId - 1]);
+    setSize (juce::roundToInt (designWidth * z), juce::roundToInt (designHeight * z));
+}
+
 void ScaledEditor::showSizeMenu (juce::Component& anchor)
 {
-    sizeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor));
+    buildSizeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor),
+                                   [safe = juce::Component::SafePointer<ScaledEditor> (this)] (int itemId)
+                                   {
+                                       if (auto* editor = safe.getComponent())
+                                           editor->applySizeChoice (itemId);
+                                   });
 }
 } // namespace qel

@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <vector>
 
 namespace qel
 {
@@ -33,9 +34,13 @@ public:
     /** Opens the zoom menu asynchronously, attached to the anchor. */
     void showSizeMenu (juce::Component& anchor);
 
-    /** The zoom menu: 75% … 200%, the current zoom ticked; each item resizes
-        this editor (if it still exists) when chosen. */
-    juce::PopupMenu sizeMenu();
+    /** The zoom menu: the percentages 75 … 200 that lie within the limits,
+        with item ids 1, 2, … in that order, the current zoom ticked. */
+    juce::PopupMenu buildSizeMenu() const;
+
+    /** Applies a chosen item id of buildSizeMenu: resizes the editor to that
+        zoom (saved by resized). Ids that name no item do nothing. */
+    void applySizeChoice (int itemId);
 
     /** The current zoom: width / design width. */
     double zoom() const;
@@ -63,6 +68,8 @@ protected:
     hostwindows::KeepClickable keepClickable;
 
 private:
+    std::vector<double> sizeChoices() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
 };
 } // namespace qel

@@ -8,15 +8,6 @@ namespace qel::settings
 {
 namespace
 {
-    // Window.settings, opened on first use and kept for the life of the
-    // process. Never destroyed: every write saves at once, so nothing is
-    // left to flush at exit, and no static destructor order matters.
-    juce::PropertiesFile& file()
-    {
-        static auto* const settings = new juce::PropertiesFile (fileFor ("Window"), options ("Window"));
-        return *settings;
-    }
-
     juce::String zoomKey (const juce::String& name) { return "zoom." + name; }
 
     juce::String flagKey (const juce::String& product, const juce::String& key) { return key + "." + product; }
@@ -27,6 +18,14 @@ namespace
         settings.saveIfNeeded();
     }
 } // namespace
+
+// Never destroyed: every write saves at once, so nothing is left to flush at
+// exit, and no static destructor order matters.
+juce::PropertiesFile& windowFile()
+{
+    static auto* const settings = new juce::PropertiesFile (fileFor ("Window"), options ("Window"));
+    return *settings;
+}
 
 juce::File folder()
 {
@@ -58,14 +57,17 @@ juce::File fileFor (const juce::String& applicationName)
 
 double zoomFor (const juce::String& name, double fallback)
 {
-    const auto zoom = file().getDoubleValue (zoomKey (name), fallback);
+    const auto zoom = windowFile().getDoubleValue (zoomKey (name), fallback);
     // JUCE reads "nan" and "inf" as numbers; such a zoom is no zoom at all.
     return std::isfinite (zoom) ? zoom : fallback;
 }
 
 void saveZoom (const juce::String& name, double zoom)
 {
-    auto& settings = file();
+    if (! std::isfinite (zoom))
+        return;
+
+    auto& settings = windowFile();
 
     if (compat::approximatelyEqual (settings.getDoubleValue (zoomKey (name), -1.0), zoom))
         return;
@@ -76,12 +78,12 @@ void saveZoom (const juce::String& name, double zoom)
 
 juce::String flag (const juce::String& product, const juce::String& key)
 {
-    return file().getValue (flagKey (product, key));
+    return windowFile().getValue (flagKey (product, key));
 }
 
 void setFlag (const juce::String& product, const juce::String& key, const juce::String& value)
 {
-    auto& settings = file();
+    auto& settings = windowFile();
 
     if (settings.getValue (flagKey (product, key)) == value)
         return;

@@ -19,11 +19,16 @@ juce::PropertiesFile::Options options (const juce::String& applicationName);
 /** The file of the given application name: folder() / (name + ".settings"). */
 juce::File fileFor (const juce::String& applicationName);
 
+/** The one Window.settings object, opened on first use and kept until the
+    process ends. */
+juce::PropertiesFile& windowFile();
+
 /** The last zoom saved for a window, or fallback when none (or when the stored
     value is not a finite number). */
 double zoomFor (const juce::String& name, double fallback);
 
-/** Stores a window's zoom and saves at once, unless it is already stored. */
+/** Stores a window's zoom and saves at once, unless it is already stored (or
+    is not a finite number). */
 void saveZoom (const juce::String& name, double zoom);
 
 /** A per-product string setting, empty when absent. */
