@@ -6,6 +6,7 @@
 
 #include "kit/Palette.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -77,5 +78,43 @@ inline std::pair<int, int> inkRows (const juce::Image& image, juce::Colour ink, 
 
     return { first, last };
 }
+
+// A processor with a plain parameter tree of three parameters.
+class PlainProcessor : public juce::AudioProcessor
+{
+public:
+    PlainProcessor() : state (*this, nullptr, "PLAIN", layout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout l;
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "tone", 1 }, "Tone",
+                                                            juce::NormalisableRange<float> (0.0f, 10.0f), 5.0f));
+        l.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "shape", 1 }, "Shape",
+                                                             juce::StringArray { "Sine", "Saw", "Square" }, 0));
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "volume", 1 }, "Volume",
+                                                            juce::NormalisableRange<float> (0.0f, 1.0f), 0.8f));
+        return l;
+    }
+
+    const juce::String getName() const override { return "Plain"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState state;
+};
 
 } // namespace familytest

@@ -4,6 +4,7 @@
 
 #include "kit/Footer.h"
 #include "kit/Help.h"
+#include "kit/ScaledEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,64 @@ TEST_F (FooterTest, theSizeButtonIsDimUntilHighlighted)
         for (int x = label.getX(); x < label.getRight() && ! fullStrength; ++x)
             fullStrength = image.getPixelAt (x, y) == palette.text;
     EXPECT_TRUE (fullStrength);
+}
+
+//==============================================================================
+// The footer inside the content of a scaled editor, its size button asking the
+// editor for its zoom menu, as an editor built on the kit wires it.
+struct ContentHolder
+{
+    ContentHolder() { designContent.setSize (1280, 816); }
+    juce::Component designContent;
+};
+
+struct ZoomingEditor : private ContentHolder, public qel::ScaledEditor
+{
+    explicit ZoomingEditor (juce::AudioProcessor& processor, const qel::family::Palette& palette)
+        : ScaledEditor (processor, designContent, "Footer test window", 1.0), footer (designContent, palette)
+    {
+        designContent.addAndMakeVisible (footer);
+        footer.setBounds (0, 776, 1280, 40);
+        // The real menu needs a display; the test keeps the menu it would show.
+        footer.onSize = [this] (juce::Component& anchor)
+        {
+            shownMenu = buildSizeMenu();
+            anchoredTo = &anchor;
+        };
+    }
+
+    qel::family::Footer footer;
+    juce::PopupMenu shownMenu;
+    juce::Component* anchoredTo = nullptr;
+};
+
+TEST (FooterSizeMenu, aPercentageChosenFromTheSizeButtonsMenuZoomsTheEditor)
+{
+    familytest::PlainProcessor processor;
+    const auto palette = familytest::testPalette();
+    ZoomingEditor editor (processor, palette);
+    ASSERT_DOUBLE_EQ (editor.zoom(), 1.0);
+
+    editor.footer.sizeButton.triggerClick();
+    ASSERT_TRUE (familytest::pumpUntil ([&] { return editor.anchoredTo != nullptr; }));
+    EXPECT_EQ (editor.anchoredTo, &editor.footer.sizeButton);
+
+    juce::StringArray texts;
+    int choice = 0;
+    for (juce::PopupMenu::MenuItemIterator it (editor.shownMenu); it.next();)
+    {
+        auto& item = it.getItem();
+        texts.add (item.text + (item.isTicked ? " (ticked)" : ""));
+        if (item.text == "150%")
+            choice = item.itemID;
+    }
+    EXPECT_EQ (texts.joinIntoString (", "), "75%, 85%, 100% (ticked), 115%, 125%, 150%, 175%, 200%");
+
+    ASSERT_NE (choice, 0);
+    editor.applySizeChoice (choice);
+    EXPECT_DOUBLE_EQ (editor.zoom(), 1.5);
+    EXPECT_EQ (editor.getWidth(), 1920);
+    EXPECT_EQ (editor.getHeight(), 1224);
 }
 
 } // namespace
