@@ -6,6 +6,19 @@
 
 namespace SwashelsUI
 {
+namespace
+{
+    // A 1 px outline centred on the frame's edge, so a frame at half-pixel
+    // coordinates gives crisp whole-pixel lines (Graphics::drawRect draws
+    // inside its rectangle instead).
+    void strokeFrame (juce::Graphics& g, juce::Rectangle<float> frame)
+    {
+        juce::Path outline;
+        outline.addRectangle (frame);
+        g.strokePath (outline, juce::PathStrokeType (1.0f));
+    }
+} // namespace
+
 FitButton::FitButton()
 {
     qel::setHelp (*this, "Fit", "Adds rests so your text loops in whole bars. The arrow picks how.");
@@ -70,7 +83,7 @@ void FitButton::paint (juce::Graphics& g)
     g.setColour (colours::panel);
     g.fillRect (frame);
     g.setColour (outline);
-    g.drawRect (frame, 1.0f);
+    strokeFrame (g, frame);
 
     if (h - 3.5f > 3.5f)
         g.fillRect (juce::Rectangle<float> (w - (float) arrowWidth, 3.5f, 1.0f, h - 7.0f));

@@ -6,6 +6,19 @@
 
 namespace SwashelsUI
 {
+namespace
+{
+    // A 1 px outline centred on the frame's edge, so a frame at half-pixel
+    // coordinates gives crisp whole-pixel lines (Graphics::drawRect draws
+    // inside its rectangle instead).
+    void strokeFrame (juce::Graphics& g, juce::Rectangle<float> frame)
+    {
+        juce::Path outline;
+        outline.addRectangle (frame);
+        g.strokePath (outline, juce::PathStrokeType (1.0f));
+    }
+} // namespace
+
 FontButton::FontButton()
 {
     qel::setHelp (*this, "Font", "The font the characters are drawn in. Click to choose.");
@@ -52,7 +65,7 @@ void FontButton::paint (juce::Graphics& g)
     g.setColour (colours::panel);
     g.fillRect (frame);
     g.setColour (hover ? colours::dim : colours::line.brighter (0.2f));
-    g.drawRect (frame, 1.0f);
+    strokeFrame (g, frame);
 
     g.setColour (hover ? colours::lit : colours::mid);
     g.setFont (valueFont (15.0f));

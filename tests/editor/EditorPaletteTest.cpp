@@ -1,0 +1,36 @@
+// The editor's fixed palette and the colours of the sound kinds.
+
+#include "editor/type/Colours.h"
+
+#include <gtest/gtest.h>
+
+TEST (EditorPalette, FixedColours)
+{
+    using namespace SwashelsUI::colours;
+    const struct
+    {
+        const char* name;
+        juce::Colour colour;
+        juce::uint32 argb;
+    } cases[] {
+        { "void_", void_, 0xff060607 }, { "panel", panel, 0xff0d0d0f }, { "line", line, 0xff1e1e22 },
+        { "dim", dim, 0xff8e8e96 },     { "mid", mid, 0xffc2c2ca },     { "lit", lit, 0xfff3f3ef },
+        { "quiet", quiet, 0xff3a3a40 }, { "accent", accent, 0xff72e0a4 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.colour.getARGB(), c.argb) << c.name;
+
+    // Outlines of idle buttons: the line brightened by 0.2, channels truncated.
+    EXPECT_EQ (line.brighter (0.2f).getARGB(), 0xff434346u);
+}
+
+TEST (EditorPalette, KindColoursInKindOrder)
+{
+    const juce::uint32 expected[] { 0xff72c8e0, 0xff72e0a4, 0xffe8e8ee, 0xffb9c2cc,
+                                    0xffe0c872, 0xffc79cf0, 0xffe08a72, 0xffa0a8ff };
+    ASSERT_EQ (SwashelsUI::kindColours.size(), 8u);
+
+    for (size_t kind = 0; kind < 8; ++kind)
+        EXPECT_EQ (SwashelsUI::kindColours[kind].getARGB(), expected[kind]) << kind;
+}
