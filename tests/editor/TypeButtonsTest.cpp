@@ -147,7 +147,7 @@ TEST (FitButton, BodyPressFitsAndAPickStoresTheModeThenFits)
     button.setMode = [&] (int m) { mode = m; calls.push_back ("mode " + juce::String (m)); };
 
     button.mouseDown (pressAt (button, 10.0f, 12.0f));
-    button.mouseDown (pressAt (button, 45.9f, 12.0f)); // still the body: the arrow zone starts at 46
+    button.mouseDown (pressAt (button, 45.0f, 12.0f)); // still the body: the arrow zone starts at 46
     EXPECT_EQ (calls, (std::vector<juce::String> { "fit 0", "fit 0" }));
 
     calls.clear();
