@@ -178,7 +178,7 @@ void run (const Scenario& scenario, float scale, float zoom)
     juce::Image printoutTarget (juce::Image::RGB, juce::roundToInt (1248 * physical), juce::roundToInt (80 * physical), true);
 
     Player player (field, scenario);
-    std::vector<double> costs, stepping;
+    std::vector<double> costs, stepping, fieldPaint, printoutPaint;
     double time = 0.0;
     int64_t redrawn = 0, patched = 0;
     int64_t rebuildsAtStart = 0, imagesAtStart = 0, printoutImagesAtStart = 0;
@@ -199,6 +199,7 @@ void run (const Scenario& scenario, float scale, float zoom)
         printout.advance (frameSeconds);
         const auto t1 = std::chrono::steady_clock::now();
         paintInto (fieldTarget, field, physical);
+        const auto tField = std::chrono::steady_clock::now();
         paintInto (printoutTarget, printout, physical);
         const auto t2 = std::chrono::steady_clock::now();
 
@@ -206,17 +207,19 @@ void run (const Scenario& scenario, float scale, float zoom)
         {
             costs.push_back (std::chrono::duration<double, std::milli> (t2 - t0).count());
             stepping.push_back (std::chrono::duration<double, std::milli> (t1 - t0).count());
+            fieldPaint.push_back (std::chrono::duration<double, std::milli> (tField - t1).count());
+            printoutPaint.push_back (std::chrono::duration<double, std::milli> (t2 - tField).count());
             redrawn += field.counters.cellsRedrawn;
             patched += field.counters.baseCellsPatched;
         }
     }
 
     const double seconds = measuredFrames * frameSeconds;
-    std::printf ("%-8s scale %.0f zoom %.2f | frame ms median %5.2f p95 %5.2f max %5.2f (stepping median %4.2f)"
+    std::printf ("%-8s scale %.0f zoom %.2f | frame ms median %5.2f p95 %5.2f max %5.2f (median stepping %4.2f, field %4.2f, printout %4.2f)"
                  " | cells redrawn/frame %6.1f, base rebuilds/s %4.1f, base cells patched/frame %5.1f,"
                  " images built after warm-up %lld (printout %lld)\n",
                  scenario.name, (double) scale, (double) zoom, percentile (costs, 0.5), percentile (costs, 0.95),
-                 percentile (costs, 1.0), percentile (stepping, 0.5), (double) redrawn / measuredFrames,
+                 percentile (costs, 1.0), percentile (stepping, 0.5), percentile (fieldPaint, 0.5), percentile (printoutPaint, 0.5), (double) redrawn / measuredFrames,
                  (double) (field.counters.baseRebuilds - rebuildsAtStart) / seconds, (double) patched / measuredFrames,
                  (long long) (field.counters.imagesBuilt - imagesAtStart),
                  (long long) (printout.glyphImagesBuilt - printoutImagesAtStart));
@@ -224,8 +227,11 @@ void run (const Scenario& scenario, float scale, float zoom)
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    // An optional argument runs only the scenario of that name.
+    const juce::String only = argc > 1 ? argv[1] : "";
+
     // Settings files (the chosen face) are per-user: keep the benchmark's apart.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("clattermere-ui-bench-" + juce::Uuid().toString());
@@ -241,7 +247,8 @@ int main()
         };
 
         for (const auto& scenario : scenarios)
-            for (float scale : { 1.0f, 2.0f })
+            if (only.isEmpty() || only == scenario.name)
+              for (float scale : { 1.0f, 2.0f })
                 for (float zoom : { 0.95f, 1.0f })
                     run (scenario, scale, zoom);
     }

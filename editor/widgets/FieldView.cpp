@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace SwashelsUI
 {
@@ -85,20 +84,69 @@ private:
     uint64_t state = 23;
 };
 
-void copyRect (const juce::Image& from, juce::Image& to, const juce::Rectangle<int>& area)
+// Copies the pixels of `from` inside `area` to the same place in `to`; both
+// opaque images of one pixel format.
+void copyRect (const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
 {
-    const auto r = area.getIntersection (from.getBounds()).getIntersection (to.getBounds());
+    area = area.getIntersection (from.getBounds()).getIntersection (to.getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData src (from, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    juce::Image::BitmapData dst (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
+    jassert (src.pixelStride == dst.pixelStride);
+    const auto rowBytes = (size_t) (area.getWidth() * src.pixelStride);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (dst.getLinePointer (y), src.getLinePointer (y), rowBytes);
+}
+
+// Copies the top-left part of an opaque cell image into `area` of `to`.
+void copyCell (const juce::Image& cell, juce::Image& to, juce::Rectangle<int> area)
+{
+    const auto r = area.getIntersection (to.getBounds()).getIntersection (cell.getBounds() + area.getPosition());
 
     if (r.isEmpty())
         return;
 
-    const juce::Image::BitmapData src (from, r.getX(), r.getY(), r.getWidth(), r.getHeight(), juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData src (cell, r.getX() - area.getX(), r.getY() - area.getY(), r.getWidth(), r.getHeight());
     juce::Image::BitmapData dst (to, r.getX(), r.getY(), r.getWidth(), r.getHeight(), juce::Image::BitmapData::writeOnly);
     jassert (src.pixelStride == dst.pixelStride);
     const auto rowBytes = (size_t) (r.getWidth() * src.pixelStride);
 
     for (int y = 0; y < r.getHeight(); ++y)
         std::memcpy (dst.getLinePointer (y), src.getLinePointer (y), rowBytes);
+}
+
+// Blends the overlay (ARGB, premultiplied) over `area` of an opaque RGB image
+// at the same coordinates. Done by hand, pixel by pixel, because a clipped
+// draw of the whole overlay costs JUCE's renderer work over its full height
+// for every small cell.
+void blendOverlay (const juce::Image& overlay, juce::Image& to, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (overlay.getBounds()).getIntersection (to.getBounds());
+
+    if (area.isEmpty())
+        return;
+
+    const juce::Image::BitmapData src (overlay, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    juce::Image::BitmapData dst (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(), juce::Image::BitmapData::readWrite);
+    jassert (src.pixelFormat == juce::Image::ARGB && dst.pixelFormat == juce::Image::RGB);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        auto* d = dst.getLinePointer (y);
+        const auto* o = src.getLinePointer (y);
+
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto& over = *reinterpret_cast<const juce::PixelARGB*> (o + x * src.pixelStride);
+
+            if (over.getAlpha() != 0) // premultiplied: a clear pixel changes nothing
+                reinterpret_cast<juce::PixelRGB*> (d + x * dst.pixelStride)->blend (over);
+        }
+    }
 }
 
 juce::Rectangle<int> cellRect (int col, int row, float cw, float ch)
@@ -219,13 +267,11 @@ juce::Image& FieldView::glyph (char32_t c, int level, float cellW, float cellH)
     const juce::Colour colour ((juce::uint8) b, (juce::uint8) b, (juce::uint8) (std::max (b, 2) - 2));
     juce::Graphics g (image);
 
-    g.setColour (colour);
-
     // Characters the terminal face lacks are never left blank: block elements
     // become rectangles, anything else comes from the fallback face.
     if (type::isBlock ((juce::juce_wchar) c))
     {
-        type::drawCharacter (g, (juce::juce_wchar) c, glyphFont (cellW, cellH), { 0.0f, 0.0f, cellW, cellH });
+        type::drawCharacter (g, (juce::juce_wchar) c, glyphFont (cellW, cellH), { 0.0f, 0.0f, cellW, cellH }, colour);
         return image;
     }
 
@@ -243,6 +289,7 @@ juce::Image& FieldView::glyph (char32_t c, int level, float cellW, float cellH)
     const float tx = (cellW - boxW * s) / 2.0f - s * box.getX();
     const float ty = cellH / 2.0f + (font.getAscent() - font.getDescent()) * s / 2.0f;
 
+    g.setColour (colour);
     glyphs.draw (g, juce::AffineTransform::scale (s).translated (tx, ty));
     return image;
 }
@@ -346,31 +393,35 @@ void FieldView::refreshBase (float cw, float ch, bool full)
 
             shown[(size_t) cell] = c;
             const auto area = cellRect (cell % field.cols, cell / field.cols, cw, ch);
+
+            if (c != U' ')
+                prepareCharacter (c, cw, ch);
+
             const juce::Image image = c == U' ' ? dotImage (cw, ch) : glyph (c, 0, cw, ch);
             juce::Graphics::ScopedSaveState saved (g);
             g.reduceClipRegion (area);
 
-            if (full)
+            if (! full)
             {
-                g.drawImageAt (image, area.getX(), area.getY());
-                continue;
+                g.setColour (colours::void_);
+                g.fillRect (area);
             }
 
-            g.setColour (colours::void_);
-            g.fillRect (area);
             g.drawImageAt (image, area.getX(), area.getY());
-            g.drawImageAt (overlay, 0, 0);
-            copyRect (base, composite, area);
-            drawn[(size_t) cell] = 0;
-            ++patched;
-        }
 
-        if (full)
-            g.drawImageAt (overlay, 0, 0);
+            if (! full)
+            {
+                blendOverlay (overlay, base, area);
+                copyRect (base, composite, area);
+                drawn[(size_t) cell] = 0;
+                ++patched;
+            }
+        }
     }
 
     if (full)
     {
+        blendOverlay (overlay, base, base.getBounds());
         copyRect (base, composite, base.getBounds());
         drawn.assign (cells, 0);
         ++counters.baseRebuilds;
@@ -380,9 +431,19 @@ void FieldView::refreshBase (float cw, float ch, bool full)
     dirty = false;
 }
 
+void FieldView::prepareCharacter (char32_t c, float cw, float ch)
+{
+    // With the cache full (a text of very many distinct characters) images
+    // are built only as cells light, so a full redraw never builds thousands.
+    if (cellCache.find (c) != cellCache.end() || cellCache.size() >= maxCachedCharacters)
+        return;
+
+    for (int level = 1; level < numLevels; ++level)
+        cellImage (c, level, cw, ch);
+}
+
 void FieldView::patchCells (float cw, float ch)
 {
-    std::optional<juce::Graphics> g;
     int redrawn = 0;
 
     for (int cell = 0; cell < field.cells; ++cell)
@@ -403,15 +464,8 @@ void FieldView::patchCells (float cw, float ch)
             continue;
         }
 
-        const auto& image = cellImage (c, level, cw, ch);
-
-        if (! g.has_value())
-            g.emplace (composite);
-
-        juce::Graphics::ScopedSaveState saved (*g);
-        g->reduceClipRegion (area);
-        g->drawImageAt (image, area.getX(), area.getY());
-        g->drawImageAt (overlay, 0, 0);
+        copyCell (cellImage (c, level, cw, ch), composite, area);
+        blendOverlay (overlay, composite, area);
     }
 
     counters.cellsRedrawn = redrawn;

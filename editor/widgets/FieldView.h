@@ -130,6 +130,9 @@ private:
     void refreshBase (float cw, float ch, bool full);
     void patchCells (float cw, float ch);
     const juce::Image& cellImage (char32_t c, int level, float cw, float ch);
+    // Builds every lit level of a character's cell images at once, when it is
+    // first shown, so lighting its cells later builds nothing.
+    void prepareCharacter (char32_t c, float cw, float ch);
     const juce::Image& dotImage (float cw, float ch);
     bool idle() const;
     void playMouseNote (int note, float y);

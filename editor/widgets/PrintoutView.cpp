@@ -81,6 +81,7 @@ int PrintoutView::bestFreeLine() const
 
 void PrintoutView::add (const Swashels::ReadEvent& event)
 {
+    frameStale = true;
     const bool isEnded = event.ended;
 
     if (! isEnded && (event.started || event.changed))
@@ -216,6 +217,7 @@ void PrintoutView::assign (int reader, int line)
 
 void PrintoutView::clear()
 {
+    frameStale = true;
     lines.clear();
     lineOf.clear();
     waiting.clear();
@@ -262,9 +264,12 @@ void PrintoutView::advance (double dt)
 
     for (auto& line : lines)
     {
+        const float scroll = line.scroll;
+        const float weight = line.weight;
         line.scroll += (0.0f - line.scroll) * scrollStep;
         const float target = line.closing ? 0.0f : 1.0f;
         line.weight += (target - line.weight) * (line.closing ? closeStep : openStep);
+        frameStale = frameStale || line.scroll != scroll || line.weight != weight;
     }
 
     for (int i = (int) lines.size() - 1; i >= 0; --i)
@@ -273,6 +278,7 @@ void PrintoutView::advance (double dt)
             continue;
 
         lines.erase (lines.begin() + i);
+        frameStale = true;
 
         for (auto it = lineOf.begin(); it != lineOf.end();)
         {
@@ -292,18 +298,50 @@ void PrintoutView::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
-    const float t = std::min (1.0f, h);
-    const float b = std::min (1.0f, h - t);
-    const float innerH = h - t - b;
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int pw = std::max (1, juce::roundToInt (w * scale));
+    const int ph = std::max (1, juce::roundToInt (h * scale));
 
     if (glyphGeneration != type::detail::generation())
     {
         glyphGeneration = type::detail::generation();
         glyphImages.clear();
+        frameStale = true;
     }
 
-    g.fillAll (colours::void_);
+    if (frame.isNull() || frame.getWidth() != pw || frame.getHeight() != ph)
+    {
+        frame = juce::Image (juce::Image::RGB, pw, ph, false);
+        frameStale = true;
+    }
+
+    // The picture is drawn at physical resolution into `frame` only when
+    // something it shows changed; a settled or empty printout is one blit.
+    if (frameStale)
+    {
+        juce::Graphics fg (frame);
+        fg.addTransform (juce::AffineTransform::scale ((float) pw / std::max (1.0f, w), (float) ph / std::max (1.0f, h)));
+        paintContent (fg);
+        frameStale = false;
+        ++framesDrawn;
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (frame, juce::AffineTransform::scale (w / (float) pw, h / (float) ph));
+}
+
+void PrintoutView::paintContent (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const float t = std::min (1.0f, h);
+    const float b = std::min (1.0f, h - t);
+    const float innerH = h - t - b;
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // The bands and the inner fill cover the whole view, so its void ground
+    // never shows and is not filled first.
     g.setColour (colours::line);
     g.fillRect (0.0f, 0.0f, w, t);
     g.fillRect (0.0f, h - b, w, b);
@@ -370,10 +408,8 @@ void PrintoutView::paintLine (juce::Graphics& g, const Line& line, float y, floa
     g.drawText (label, juce::Rectangle<float> (12.0f, y, std::max (0.0f, labelW - 12.0f), lineH),
                 juce::Justification::centredLeft, false);
 
-    g.setColour (withAlpha (colours::mid, a));
-    g.setFont (valueFont (std::min (12.5f, std::max (9.0f, 0.7f * fs))));
-    g.drawText (line.detail, juce::Rectangle<float> (xR + 12.0f, y, std::max (0.0f, detailW - 12.0f), lineH),
-                juce::Justification::centredLeft, true);
+    paintDetail (g, line.detail, valueFont (std::min (12.5f, std::max (9.0f, 0.7f * fs))), withAlpha (colours::mid, a),
+                 { xR + 12.0f, y, std::max (0.0f, detailW - 12.0f), lineH });
 
     // The glyphs, newest at the print head, drawn from images at physical
     // resolution placed on whole physical pixels.
@@ -384,6 +420,7 @@ void PrintoutView::paintLine (juce::Graphics& g, const Line& line, float y, floa
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::roundToInt (labelW), juce::roundToInt (y), juce::roundToInt (glyphAreaW), juce::roundToInt (lineH));
         g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality); // whole pixels: a plain blit
 
         int i = 0;
 
@@ -402,12 +439,16 @@ void PrintoutView::paintLine (juce::Graphics& g, const Line& line, float y, floa
                 continue;
 
             const char32_t c = it->kind == -2 ? U'|' : (it->kind < 0 ? (char32_t) restDot : it->character);
-            const auto& image = glyphImage (c, colour, fs * scale, physicalAdvance);
+            const auto& glyph = glyphImage (c, colour, fs * scale, physicalAdvance);
+
+            if (glyph.image.isNull())
+                continue;
+
             const float cx = (x + 0.5f * advance) * scale;
             const float cy = (y + 0.5f * lineH) * scale;
             g.setOpacity ((float) alpha / 255.0f);
-            g.drawImageAt (image, juce::roundToInt (cx - 0.5f * (float) image.getWidth()),
-                           juce::roundToInt (cy - 0.5f * (float) image.getHeight()));
+            g.drawImageAt (glyph.image, juce::roundToInt (cx) - glyph.centre.x + glyph.offset.x,
+                           juce::roundToInt (cy) - glyph.centre.y + glyph.offset.y);
         }
     }
 
@@ -415,6 +456,33 @@ void PrintoutView::paintLine (juce::Graphics& g, const Line& line, float y, floa
     g.fillRect (head - 2.0f, y + 3.0f, 6.0f, lineH - 6.0f);
     g.setColour (withAlpha (colours::accent, std::min (1.0f, (sounding ? 0.85f : 0.25f) * line.weight)));
     g.fillRect (head, y + 3.0f, 1.5f, lineH - 6.0f);
+}
+
+void PrintoutView::paintDetail (juce::Graphics& g, const juce::String& detail, const juce::Font& font, juce::Colour colour,
+                                juce::Rectangle<float> area)
+{
+    g.setColour (colour);
+    g.setFont (font);
+
+    // The detail starts with the character in quotes. One the terminal face
+    // lacks is drawn on its own (a block as rectangles, anything else in the
+    // fallback face) so it never shows as a blank.
+    const auto c = detail.length() > 2 ? detail[1] : (juce::juce_wchar) 0;
+
+    if (c == 0 || (! type::isBlock (c) && type::hasGlyph (type::detail::chosen(), c)))
+    {
+        g.drawText (detail, area, juce::Justification::centredLeft, true);
+        return;
+    }
+
+    const float quoteW = font.getStringWidthFloat ("'");
+    const float charW = font.getStringWidthFloat ("M");
+    const float charH = std::min (area.getHeight(), font.getHeight());
+    g.drawText ("'", area.withWidth (std::min (quoteW, area.getWidth())), juce::Justification::centredLeft, false);
+    type::drawCharacter (g, c, font, { area.getX() + quoteW, area.getCentreY() - charH / 2.0f, charW, charH }, colour);
+    g.setColour (colour);
+    g.drawText (detail.substring (2), area.withTrimmedLeft (std::min (quoteW + charW, area.getWidth())),
+                juce::Justification::centredLeft, true);
 }
 
 void PrintoutView::paintOverlay (juce::Graphics& g, float scale)
@@ -437,13 +505,67 @@ void PrintoutView::paintOverlay (juce::Graphics& g, float scale)
 
         for (float y = 2.0f; y < innerH + 1.0f; y += 3.0f)
             og.fillRect (0.0f, y, w, 1.0f);
+
+        findOverlayPieces();
     }
 
+    // Only the parts of the overlay that hold any colour are drawn: the scan
+    // lines and the glow in the middle, not the clear rows around the glow.
+    juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (overlay, getLocalBounds().toFloat());
+    const auto toView = juce::AffineTransform::scale (w / (float) pw, h / (float) ph);
+
+    for (const auto& piece : overlayPieces)
+        g.drawImageTransformed (piece.image, juce::AffineTransform::translation ((float) piece.at.x, (float) piece.at.y).followedBy (toView));
 }
 
-const juce::Image& PrintoutView::glyphImage (char32_t c, juce::Colour colour, float physicalSize, float physicalAdvance)
+void PrintoutView::findOverlayPieces()
+{
+    overlayPieces.clear();
+    const juce::Image::BitmapData pixels (overlay, 0, 0, overlay.getWidth(), overlay.getHeight());
+    juce::Rectangle<int> block; // rows of the glow alone, merged
+
+    auto flush = [this, &block] {
+        if (! block.isEmpty())
+            overlayPieces.push_back ({ overlay.getClippedImage (block), block.getPosition() });
+        block = {};
+    };
+
+    for (int y = 0; y < overlay.getHeight(); ++y)
+    {
+        int left = overlay.getWidth(), right = -1;
+
+        for (int x = 0; x < overlay.getWidth(); ++x)
+        {
+            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            {
+                left = std::min (left, x);
+                right = x;
+            }
+        }
+
+        if (right < 0)
+        {
+            flush();
+            continue;
+        }
+
+        const juce::Rectangle<int> row (left, y, right + 1 - left, 1);
+
+        if (row.getWidth() * 10 >= overlay.getWidth() * 9) // a scan line
+        {
+            flush();
+            overlayPieces.push_back ({ overlay.getClippedImage (row), row.getPosition() });
+            continue;
+        }
+
+        block = block.isEmpty() ? row : block.getUnion (row);
+    }
+
+    flush();
+}
+
+const PrintoutView::GlyphImage& PrintoutView::glyphImage (char32_t c, juce::Colour colour, float physicalSize, float physicalAdvance)
 {
     // Sizes are kept to an eighth of a pixel, so a line easing to its height
     // reuses images instead of building new ones every frame.
@@ -457,19 +579,53 @@ const juce::Image& PrintoutView::glyphImage (char32_t c, juce::Colour colour, fl
         glyphImages.clear();
 
     const auto font = valueFont ((float) sizeKey / 8.0f);
-    const int w = (int) std::ceil (physicalAdvance) + 2;
-    const int h = (int) std::ceil (font.getHeight()) + 2;
-    juce::Image image (juce::Image::ARGB, std::max (1, w), std::max (1, h), true);
+    const int w = std::max (1, (int) std::ceil (physicalAdvance) + 2);
+    const int h = std::max (1, (int) std::ceil (font.getHeight()) + 2);
+    juce::Image image (juce::Image::ARGB, w, h, true);
 
     {
         juce::Graphics g (image);
         const juce::Rectangle<float> box (1.0f, 1.0f, physicalAdvance, font.getHeight());
-
-        g.setColour (colour.withAlpha (1.0f));
-        type::drawCharacter (g, (juce::juce_wchar) (isValidCodePoint (c) ? c : 0xFFFD), font, box);
+        type::drawCharacter (g, (juce::juce_wchar) (isValidCodePoint (c) ? c : 0xFFFD), font, box, colour.withAlpha (1.0f));
     }
 
     ++glyphImagesBuilt;
-    return glyphImages.emplace (key, std::move (image)).first->second;
+    const juce::Point<int> centre (juce::roundToInt (1.0f + physicalAdvance / 2.0f), juce::roundToInt (1.0f + font.getHeight() / 2.0f));
+    return glyphImages.emplace (key, trimmed (image, centre)).first->second;
+}
+
+PrintoutView::GlyphImage PrintoutView::trimmed (const juce::Image& image, juce::Point<int> centre)
+{
+    // Drawn a thousand times a frame: only the pixels with ink are kept.
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+
+    {
+        const juce::Image::BitmapData pixels (image, 0, 0, image.getWidth(), image.getHeight());
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y);
+                }
+            }
+        }
+    }
+
+    GlyphImage result;
+    result.centre = centre;
+
+    if (right < 0)
+        return result;
+
+    const juce::Rectangle<int> ink (left, top, right + 1 - left, bottom + 1 - top);
+    result.image = image.getClippedImage (ink).createCopy();
+    result.offset = ink.getPosition();
+    return result;
 }
 } // namespace SwashelsUI

@@ -75,18 +75,43 @@ public:
     double clock = 0.0;
     double lastActivity = -100.0;
 
-    // Glyph images built since the view was made; steady printing builds none.
+    // Glyph images built, and pictures drawn, since the view was made: steady
+    // printing builds no glyphs, and a settled printout draws nothing new.
     int64_t glyphImagesBuilt = 0;
+    int64_t framesDrawn = 0;
 
 private:
     // The free line freed last (the first on a tie), or -1 when every line has readers.
     int bestFreeLine() const;
+    void paintContent (juce::Graphics& g);
     void paintLine (juce::Graphics& g, const Line& line, float y, float lineH, float w, bool last, float scale);
+    void paintDetail (juce::Graphics& g, const juce::String& detail, const juce::Font& font, juce::Colour colour, juce::Rectangle<float> area);
     void paintOverlay (juce::Graphics& g, float scale);
     // A glyph in full colour at a physical font size, drawn once and reused.
-    const juce::Image& glyphImage (char32_t c, juce::Colour colour, float physicalSize, float physicalAdvance);
+    // A glyph drawn once, centred in a box: only its inked pixels, with their
+    // offset from the image's corner and the box's centre, which is placed on
+    // the glyph's position.
+    struct GlyphImage
+    {
+        juce::Image image;          // null for a glyph without ink
+        juce::Point<int> offset;
+        juce::Point<int> centre;
+    };
 
-    std::unordered_map<uint64_t, juce::Image> glyphImages;
+    const GlyphImage& glyphImage (char32_t c, juce::Colour colour, float physicalSize, float physicalAdvance);
+    static GlyphImage trimmed (const juce::Image& image, juce::Point<int> centre);
+    void findOverlayPieces();
+
+    struct OverlayPiece
+    {
+        juce::Image image;
+        juce::Point<int> at;
+    };
+
+    std::unordered_map<uint64_t, GlyphImage> glyphImages;
+    std::vector<OverlayPiece> overlayPieces;
+    juce::Image frame;        // the picture at physical resolution
+    bool frameStale = true;
     int glyphGeneration = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrintoutView)

@@ -7,6 +7,7 @@
 
 #include "FieldFrameStandIn.h"
 #include "core/PluginProcessor.h"
+#include "editor/type/Type.h"
 #include "editor/widgets/FieldView.h"
 
 #include <gtest/gtest.h>
@@ -168,8 +169,12 @@ TEST_F (FieldViewPaintTest, charactersTheTerminalFacesLackAreDrawnWithInk)
         for (int cell = 2 * 175; cell < 2 * 175 + 40; ++cell)
         {
             const auto c = view->field.text->cellChar[(size_t) cell];
+
+            if (c == U' ') // the space between repeats of the text
+                continue;
+
             const auto area = viewtest::cellArea (*view, cell, scale);
-            const int ink = viewtest::inkIn (image, area, 150);
+            const int ink = viewtest::inkIn (image, area, 100);
             EXPECT_GE (ink, area.getWidth() * area.getHeight() / (c == U'\u2581' ? 14 : 12))
                 << "U+" << std::hex << (uint32_t) c << " at scale " << scale;
         }

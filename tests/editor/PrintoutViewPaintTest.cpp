@@ -100,6 +100,11 @@ TEST_F (PrintoutPaintTest, charactersTheTerminalFacesLackArePrintedWithInk)
 
     EXPECT_GT (blockOnly, 100);
     EXPECT_GT (viewtest::inkIn (image, glyphArea, 120), blockOnly + 40);
+
+    // The detail names the last character: 'λ' with ink between its quotes.
+    EXPECT_EQ (printout.lines[0].detail, juce::String::fromUTF8 ("'\xce\xbb' 0xBB  BLIP  C3"));
+    const juce::Rectangle<int> quoted { detailArea.getX(), 0, 28, 80 };
+    EXPECT_GT (viewtest::inkIn (image, quoted, 100), 24);
 }
 
 TEST_F (PrintoutPaintTest, steadyPrintingBuildsNoNewGlyphImages)
@@ -124,4 +129,26 @@ TEST_F (PrintoutPaintTest, steadyPrintingBuildsNoNewGlyphImages)
     printRound();
 
     EXPECT_EQ (printout.glyphImagesBuilt, built);
+}
+
+TEST_F (PrintoutPaintTest, aSettledPrintoutIsNotDrawnAgain)
+{
+    const auto empty = viewtest::snapshot (printout);
+    const auto drawn = printout.framesDrawn;
+    printout.advance (1.0 / 60.0);
+    EXPECT_EQ (viewtest::difference (empty, viewtest::snapshot (printout), {}).pixels, 0);
+    EXPECT_EQ (printout.framesDrawn, drawn);
+
+    printout.add (read (1, 0, U'a'));
+    settle (2000);
+    viewtest::snapshot (printout);
+    const auto settled = printout.framesDrawn;
+    printout.advance (1.0 / 60.0);
+    viewtest::snapshot (printout);
+    EXPECT_EQ (printout.framesDrawn, settled);
+
+    printout.add (read (1, 1, U'b'));
+    printout.advance (1.0 / 60.0);
+    viewtest::snapshot (printout);
+    EXPECT_EQ (printout.framesDrawn, settled + 1);
 }
