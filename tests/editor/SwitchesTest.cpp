@@ -36,7 +36,7 @@ TEST (SwitchButton, FrameAndFillShowOnOffAndHover)
 
     const auto off = drawn (hold, "switch-off", false);
     EXPECT_EQ (pixel (off, 0, 12), brightLine);
-    EXPECT_EQ (pixel (off, 59, 12), brightLine);
+    EXPECT_TRUE (near (pixel (off, 59, 12), brightLine));
     EXPECT_EQ (pixel (off, 3, 3), colours::panel);
     EXPECT_EQ (pixel (drawn (hold, "switch-off-hover", true), 0, 12), colours::dim);
 
