@@ -226,7 +226,7 @@ TEST_F (StripFixture, PaintsLitHoveredAndIdleKeys)
     auto image = painted (*strip, [&] (juce::Graphics& g) { strip->paint (g); });
     keep (image, "keystrip");
 
-    EXPECT_EQ (pixel (image, 231, 50), colours::lit);                 // C4
+    EXPECT_EQ (pixel (image, 231, 10), colours::lit);                 // C4
     EXPECT_EQ (pixel (image, 242, 50), juce::Colour (0xff5e5e61));    // D4 hovered
     EXPECT_EQ (pixel (image, 252, 50), juce::Colour (0xff26262b));    // E4
     EXPECT_TRUE (near (pixel (image, 239, 50), juce::Colours::black)); // the gap between white keys
