@@ -1,0 +1,133 @@
+// Editor widgets under a real pointer: a press on a choice row's caption opens
+// the real list and a pick from it sets the parameter in one gesture; the key
+// picker paints the cell under the real pointer as hovered.
+
+#include "../core/HostLog.h"
+#include "../core/ParamsTestProcessor.h"
+
+#include "editor/type/Colours.h"
+#include "editor/widgets/KeyPicker.h"
+#include "editor/widgets/ParamRow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+struct WidgetsUnderPointer : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server";
+
+        if (! juce::File ("/usr/bin/xdotool").existsAsFile())
+            GTEST_SKIP() << "needs xdotool";
+
+        processor.addListener (&log);
+        window.setSize (600, 400);
+        window.setTopLeftPosition (100, 100);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        ASSERT_TRUE (pumpUntil ([this] { return window.isShowing(); }));
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpUntil ([] { return false; }, 100);
+        processor.removeListener (&log);
+    }
+
+    static bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + limitMs;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        return true;
+    }
+
+    static void xdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "/usr/bin/xdotool" };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (command));
+        ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
+    }
+
+    void moveTo (juce::Component& c, juce::Point<int> local)
+    {
+        const auto screen = c.localPointToGlobal (local);
+        xdotool ({ "mousemove", juce::String (screen.x), juce::String (screen.y) });
+        ASSERT_TRUE (pumpUntil ([&] { return c.isMouseOver() && c.getMouseXYRelative() == local; }));
+    }
+
+    int gestures (const char* id) const
+    {
+        const int index = processor.param (id).getParameterIndex();
+        int ends = 0;
+        for (auto [i, kind] : log.events)
+            ends += i == index && kind == 'e';
+        return ends;
+    }
+
+    mutable ParamsTestProcessor processor;
+    HostLog log;
+    juce::Component window;
+};
+} // namespace
+
+TEST_F (WidgetsUnderPointer, aPickFromTheRealListSetsTheChoice)
+{
+    SwashelsUI::ParamRow row (processor.state, "voice", "Voice", "The instrument the letters play.");
+    row.setBounds (40, 40, 240, 30);
+    row.valueWidth = 90;
+    window.addAndMakeVisible (row);
+
+    const int menusBefore = juce::Desktop::getInstance().getNumComponents();
+    moveTo (row, { 10, 8 }); // the caption
+    xdotool ({ "click", "1" });
+    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > menusBefore; }))
+        << "a press on the caption opens the list";
+    EXPECT_EQ (processor.param ("voice").getValue(), 0.0f);
+
+    // The third choice, "Pluck".
+    xdotool ({ "key", "--delay", "60", "Down", "Down", "Down", "Return" });
+    ASSERT_TRUE (pumpUntil ([&] { return processor.param ("voice").getValue() > 0.0f; }));
+
+    auto& voice = processor.param ("voice");
+    EXPECT_EQ (voice.convertFrom0to1 (voice.getValue()), 2.0f);
+    EXPECT_EQ (gestures ("voice"), 1);
+}
+
+TEST_F (WidgetsUnderPointer, theKeyPickerLightsTheNoteUnderThePointer)
+{
+    processor.param ("keyRoot").setValueNotifyingHost (0.0f);
+    SwashelsUI::KeyPicker picker (processor.state, { 60, 10, 250, 30 }, SwashelsUI::colours::accent);
+    picker.setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (picker);
+
+    // The card sits at (8, 48); note cell 5 ("F") spans x 214..252, y 88..122,
+    // drawn inset by 2.
+    moveTo (picker, { 230, 100 });
+    const auto shot = picker.createComponentSnapshot (picker.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (shot.getPixelAt (219, 93).withAlpha ((juce::uint8) 255), SwashelsUI::colours::line);
+    EXPECT_EQ (shot.getPixelAt (216, 110).withAlpha ((juce::uint8) 255), SwashelsUI::colours::dim);
+    EXPECT_EQ (shot.getPixelAt (257, 93).withAlpha ((juce::uint8) 255), SwashelsUI::colours::void_);
+
+    xdotool ({ "click", "1" });
+    ASSERT_TRUE (pumpUntil ([&] { return picker.root == 5; }));
+    auto& root = processor.param ("keyRoot");
+    EXPECT_EQ (root.convertFrom0to1 (root.getValue()), 5.0f);
+}
