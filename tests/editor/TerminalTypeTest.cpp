@@ -1,8 +1,8 @@
 // The editor's type: the two terminal faces, their size factors measured from
 // glyph ink, the chosen face and its setting, and the characters the faces
 // lack (block elements drawn as rectangles, the rest in DejaVu Sans Mono).
-// Each test runs in its own process (ctest), so the process-wide type state
-// starts fresh.
+// The face setting is read once per process: the cases about that first read
+// rely on ctest running each case in its own process.
 
 #include "editor/type/Type.h"
 #include "kit/Fonts.h"

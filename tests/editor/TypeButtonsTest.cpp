@@ -67,6 +67,11 @@ TEST (FontButton, HelpAndMenu)
 TEST (FontButton, PickingChangesTheFaceOnlyWhenItDiffers)
 {
     using namespace SwashelsUI::type::detail;
+    choose (0); // whatever ran before in the process
+    qel::settings::windowFile().clear();
+    qel::settings::windowFile().saveIfNeeded();
+    qel::settings::fileFor ("Window").deleteFile();
+
     SwashelsUI::FontButton button;
     int changes = 0;
     button.onChange = [&] { ++changes; };

@@ -26,9 +26,20 @@ juce::String storedText (const juce::String& key)
 
     return "<no key>";
 }
+// Each case starts without Window.settings, whatever ran before in the process.
+class KitSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qel::settings::windowFile().clear();
+        qel::settings::windowFile().saveIfNeeded();
+        windowSettings().deleteFile();
+    }
+};
 } // namespace
 
-TEST (KitSettings, FilesLiveInTheLibraryFolderOfTheUser)
+TEST_F (KitSettings, FilesLiveInTheLibraryFolderOfTheUser)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     EXPECT_EQ (qel::settings::folder(), home.getChildFile (".config/Application Support/qelaudio"));
@@ -49,7 +60,7 @@ TEST (KitSettings, FilesLiveInTheLibraryFolderOfTheUser)
     EXPECT_EQ (o.processLock, nullptr);
 }
 
-TEST (KitSettings, ZoomRoundTripUnderItsWindowName)
+TEST_F (KitSettings, ZoomRoundTripUnderItsWindowName)
 {
     EXPECT_EQ (qel::settings::zoomFor ("Clattermere window", 0.95), 0.95);
     EXPECT_FALSE (windowSettings().existsAsFile()); // reading writes nothing
@@ -60,7 +71,7 @@ TEST (KitSettings, ZoomRoundTripUnderItsWindowName)
     EXPECT_EQ (qel::settings::zoomFor ("Another window", 0.8), 0.8);
 }
 
-TEST (KitSettings, SavingWhatIsStoredLeavesTheFileUntouched)
+TEST_F (KitSettings, SavingWhatIsStoredLeavesTheFileUntouched)
 {
     const auto file = windowSettings();
     qel::settings::saveZoom ("W", 1.1);
@@ -78,7 +89,7 @@ TEST (KitSettings, SavingWhatIsStoredLeavesTheFileUntouched)
     EXPECT_NE (kittest::modifiedMs (file), before);
 }
 
-TEST (KitSettings, FlagsAreKeyedByKeyThenProduct)
+TEST_F (KitSettings, FlagsAreKeyedByKeyThenProduct)
 {
     EXPECT_EQ (qel::settings::flag ("CLATTERMERE", "font"), "");
     qel::settings::setFlag ("CLATTERMERE", "font", "Digital");
@@ -90,7 +101,7 @@ TEST (KitSettings, FlagsAreKeyedByKeyThenProduct)
 
 // JUCE reads "nan" and "inf" as numbers; a zoom like that is no zoom at all,
 // and none is ever stored.
-TEST (KitSettings, NonFiniteZoomCountsAsAbsent)
+TEST_F (KitSettings, NonFiniteZoomCountsAsAbsent)
 {
     const struct
     {
@@ -114,7 +125,7 @@ TEST (KitSettings, NonFiniteZoomCountsAsAbsent)
     EXPECT_EQ (storedText ("zoom.g"), "<no key>");
 }
 
-TEST (KitSettings, ForeignFileReadsAsEmpty)
+TEST_F (KitSettings, ForeignFileReadsAsEmpty)
 {
     const auto file = windowSettings();
     file.getParentDirectory().createDirectory();
