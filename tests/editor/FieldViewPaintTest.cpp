@@ -296,3 +296,25 @@ TEST_F (FieldViewPaintTest, aRippleRingMovesOutward)
     EXPECT_GT (early, 0.0);
     EXPECT_GT (later, early + 40.0);
 }
+
+TEST_F (FieldViewPaintTest, aPlayedReadLightsItsCellFullyThenItFades)
+{
+    viewtest::setText (*view, "HM#@");
+    auto e = viewtest::read (1, quietCell, U'H', 0, 'H', 60, 60);
+    e.column = 80;
+    e.distance = 100.0;
+    e.level = 1.0;
+    e.duration = 0.2;
+    standin::play (*view, e);
+    standin::advance (*view, 0.0, 0.0); // a zero-length frame (the font-change call)
+
+    EXPECT_EQ (view->levels[quietCell], 15);
+    const auto area = viewtest::cellArea (*view, quietCell, 1.0f);
+    EXPECT_NEAR (viewtest::brightestIn (viewtest::snapshot (*view), area), levelBrightness (15), 10);
+
+    for (int frame = 0; frame < 60; ++frame)
+        standin::advance (*view, 1.0 / 60.0, 0.0);
+
+    EXPECT_LT (view->levels[quietCell], 4);
+    EXPECT_LT (viewtest::brightestIn (viewtest::snapshot (*view), area), levelBrightness (4));
+}
