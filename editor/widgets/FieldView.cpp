@@ -211,6 +211,8 @@ char32_t FieldView::shownCell (int cell) const
     if (garble <= (double) (h & 0xFFFFu) / 65536.0)
         return ch;
 
+    // An 8-bit right rotation by Shift; taken modulo 8, which is the same
+    // rotation, so no Shift value can shift by 32 bits or more.
     uint32_t d = (h >> 16) % 255u + 1u;
     const int r = shift & 7;
 
