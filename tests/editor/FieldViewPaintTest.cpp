@@ -163,8 +163,7 @@ TEST_F (FieldViewPaintTest, charactersTheTerminalFacesLackAreDrawnWithInk)
     {
         const auto image = viewtest::snapshot (*view, scale);
 
-        if (scale == 1.0f)
-            viewtest::keep (image, "field-missing-glyphs");
+        viewtest::keep (image, "field-missing-glyphs-" + juce::String (scale, 0) + "x");
 
         for (int cell = 2 * 175; cell < 2 * 175 + 40; ++cell)
         {
