@@ -51,6 +51,15 @@ Knob::Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parame
     attachment.sendInitialUpdate();
 }
 
+Knob::~Knob()
+{
+    // A drag cut short by the widget going away (the editor or the mixer
+    // closing under the mouse) still ends its gesture, so the host never
+    // waits for an end that would not come.
+    if (dragging)
+        param->endChangeGesture();
+}
+
 juce::Rectangle<int> Knob::paintedBounds() const
 {
     return getBounds().expanded (8, 0);

@@ -14,6 +14,7 @@ class Knob : public juce::Component
 public:
     Knob (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, const juce::String& caption,
           const juce::String& helpText, juce::Colour colour);
+    ~Knob() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

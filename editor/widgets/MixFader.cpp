@@ -27,6 +27,15 @@ MixFader::MixFader (juce::AudioProcessorValueTreeState& tree, const juce::String
     attachment.sendInitialUpdate();
 }
 
+MixFader::~MixFader()
+{
+    // A drag cut short by the widget going away (the editor or the mixer
+    // closing under the mouse) still ends its gesture, so the host never
+    // waits for an end that would not come.
+    if (dragging)
+        param->endChangeGesture();
+}
+
 float MixFader::trackLength() const
 {
     return (float) juce::jmax (juce::jmax (getHeight() - 24, 0) - 26, 0);

@@ -13,6 +13,7 @@ class MixFader : public juce::Component
 public:
     MixFader (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, const juce::String& caption,
               const juce::String& helpText, juce::Colour colour);
+    ~MixFader() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

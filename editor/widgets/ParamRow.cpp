@@ -38,6 +38,15 @@ ParamRow::ParamRow (juce::AudioProcessorValueTreeState& tree, const juce::String
     attachment.sendInitialUpdate();
 }
 
+ParamRow::~ParamRow()
+{
+    // A drag cut short by the widget going away (the editor or the mixer
+    // closing under the mouse) still ends its gesture, so the host never
+    // waits for an end that would not come.
+    if (dragging)
+        param->endChangeGesture();
+}
+
 juce::AudioParameterChoice* ParamRow::choice() const
 {
     return dynamic_cast<juce::AudioParameterChoice*> (param);

@@ -20,6 +20,7 @@ class ParamRow : public juce::Component
 public:
     ParamRow (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID, const juce::String& caption,
               const juce::String& helpText);
+    ~ParamRow() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

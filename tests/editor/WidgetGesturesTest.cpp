@@ -166,3 +166,30 @@ INSTANTIATE_TEST_SUITE_P (Widgets, WidgetGestures, ::testing::ValuesIn (cases),
                                   .replaceCharacter (' ', '_')
                                   .toStdString();
                           });
+
+TEST (WidgetGestures, ADragCutShortByTheWidgetGoingAwayStillEndsItsGesture)
+{
+    const struct
+    {
+        Widget widget;
+        const char* id;
+        juce::Point<float> from, to;
+    } drags[] = {
+        { Widget::row, "tempo", { 50, 8 }, { 120, 8 } },
+        { Widget::knob, "spread", { 30, 40 }, { 30, 0 } },
+        { Widget::fader, "robotLevel", { 36, 52 }, { 36, 30 } },
+    };
+
+    for (const auto& d : drags)
+    {
+        Host host;
+        auto widget = make (d.widget, host.processor.state, d.id);
+        const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+        widget->mouseDown (mouse (*widget, d.from, d.from, held));
+        widget->mouseDrag (mouse (*widget, d.to, d.from, held, 1, true));
+        widget.reset(); // no mouse up ever arrives
+
+        EXPECT_EQ (host.gestures (d.id), 1) << d.id;
+        EXPECT_TRUE (host.changesInsideGestures()) << d.id;
+    }
+}
