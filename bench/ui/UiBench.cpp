@@ -3,9 +3,10 @@
 // painted each frame into an opaque image the size of the window's backing
 // store. Prints, per scenario, display scale and window zoom, the cost of a
 // frame (state stepping + painting) as median, 95th percentile and maximum,
-// and counters that do not depend on the machine: cells redrawn per frame,
-// whole-base redraws per second, base cells patched per frame and images
-// built after warm-up.
+// in the thread's CPU time so that other work on a busy machine does not
+// count, and counters that do not depend on the machine: cells redrawn per
+// frame, whole-base redraws per second, base cells patched per frame and
+// images built after warm-up.
 //
 // Scenarios:
 //   idle      streaks only, nothing playing;
@@ -22,9 +23,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -144,6 +145,13 @@ private:
     double nextMutation = 0.0;
 };
 
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e3 + (double) t.tv_nsec * 1e-6;
+}
+
 double percentile (std::vector<double> values, double p)
 {
     std::sort (values.begin(), values.end());
@@ -192,34 +200,35 @@ void run (const Scenario& scenario, float scale, float zoom)
             printoutImagesAtStart = printout.glyphImagesBuilt;
         }
 
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = threadCpuMs();
         time += frameSeconds;
         player.eventsUntil (time);
         standin::advance (field, frameSeconds, outputLevel);
         printout.advance (frameSeconds);
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = threadCpuMs();
         paintInto (fieldTarget, field, physical);
-        const auto tField = std::chrono::steady_clock::now();
+        const auto tField = threadCpuMs();
         paintInto (printoutTarget, printout, physical);
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t2 = threadCpuMs();
 
         if (frame >= warmupFrames)
         {
-            costs.push_back (std::chrono::duration<double, std::milli> (t2 - t0).count());
-            stepping.push_back (std::chrono::duration<double, std::milli> (t1 - t0).count());
-            fieldPaint.push_back (std::chrono::duration<double, std::milli> (tField - t1).count());
-            printoutPaint.push_back (std::chrono::duration<double, std::milli> (t2 - tField).count());
+            costs.push_back (t2 - t0);
+            stepping.push_back (t1 - t0);
+            fieldPaint.push_back (tField - t1);
+            printoutPaint.push_back (t2 - tField);
             redrawn += field.counters.cellsRedrawn;
             patched += field.counters.baseCellsPatched;
         }
     }
 
     const double seconds = measuredFrames * frameSeconds;
-    std::printf ("%-8s scale %.0f zoom %.2f | frame ms median %5.2f p95 %5.2f max %5.2f (median stepping %4.2f, field %4.2f, printout %4.2f)"
+    std::printf ("%-8s scale %.0f zoom %.2f | frame CPU ms median %5.2f p95 %5.2f max %5.2f (median/p95 stepping %4.2f/%4.2f, field %4.2f/%4.2f, printout %4.2f/%4.2f)"
                  " | cells redrawn/frame %6.1f, base rebuilds/s %4.1f, base cells patched/frame %5.1f,"
                  " images built after warm-up %lld (printout %lld)\n",
                  scenario.name, (double) scale, (double) zoom, percentile (costs, 0.5), percentile (costs, 0.95),
-                 percentile (costs, 1.0), percentile (stepping, 0.5), percentile (fieldPaint, 0.5), percentile (printoutPaint, 0.5), (double) redrawn / measuredFrames,
+                 percentile (costs, 1.0), percentile (stepping, 0.5), percentile (stepping, 0.95),
+                 percentile (fieldPaint, 0.5), percentile (fieldPaint, 0.95), percentile (printoutPaint, 0.5), percentile (printoutPaint, 0.95), (double) redrawn / measuredFrames,
                  (double) (field.counters.baseRebuilds - rebuildsAtStart) / seconds, (double) patched / measuredFrames,
                  (long long) (field.counters.imagesBuilt - imagesAtStart),
                  (long long) (printout.glyphImagesBuilt - printoutImagesAtStart));
