@@ -65,6 +65,15 @@ juce_add_binary_data(ClattermereFonts
     NAMESPACE ClattermereFonts
     SOURCES ${_editor_fonts})
 
+# JUCE's rule depends on the list of files only; make it follow their contents.
+add_custom_command(
+    OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_QelFonts/JuceLibraryCode/BinaryData1.cpp"
+    APPEND DEPENDS ${_qel_fonts} "${_licences}/InterOFL.txt" "${_licences}/JetBrainsMonoOFL.txt"
+                   "${_licences}/MichromaOFL.txt" "${_licences}/ChakraPetchOFL.txt")
+add_custom_command(
+    OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_ClattermereFonts/JuceLibraryCode/BinaryData1.cpp"
+    APPEND DEPENDS ${_editor_fonts})
+
 # One notices file joining every licence the application carries.
 set(_notice_parts
     "${_licences}/notices-header.txt"

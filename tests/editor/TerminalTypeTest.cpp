@@ -70,7 +70,16 @@ TEST (TerminalType, BothFacesLoadAndLayOutText)
         EXPECT_EQ (font.getTypefacePtr()->getName(), juce::String (f.family));
         EXPECT_FLOAT_EQ (font.getHeight(), 30.0f);
         EXPECT_GT (cap (font), 5.0f);
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, juce::CharPointer_UTF8 ("Hg0\xe2\x80\x94"), 0.0f, 0.0f);
+        ASSERT_EQ (glyphs.getNumGlyphs(), 4);
+
+        for (auto c : { (juce::juce_wchar) 'H', (juce::juce_wchar) 'g', (juce::juce_wchar) '0', (juce::juce_wchar) 0x2014 })
+            EXPECT_TRUE (SwashelsUI::type::hasGlyph (f.face, c)) << (int) c;
     }
+
+    EXPECT_EQ (SwashelsUI::type::fallback (0, 20.0f).getTypefacePtr()->getName(), "DejaVu Sans Mono");
 
     EXPECT_STREQ (SwashelsUI::type::faceName (0), "Terminal");
     EXPECT_STREQ (SwashelsUI::type::faceName (1), "Digital");
@@ -98,6 +107,9 @@ TEST (TerminalType, SizeFactorsBringEachFaceToTheMonoFontsSize)
         const bool advanceDecides = std::abs (advance (scaled) - advance (mono)) < 0.05f;
         EXPECT_TRUE (capDecides || advanceDecides);
     }
+
+    // Measured from ink, VT323's caps decide; from line boxes it would be 1.12.
+    EXPECT_NEAR (scaleFor (0), 1.1061f, 0.001f);
 }
 
 TEST (TerminalType, LabelFontIsOneUnitLargerThanTheValueFont)

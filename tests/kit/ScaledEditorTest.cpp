@@ -125,6 +125,8 @@ TEST (ScaledEditorFit, LadderOnTheMainDisplay)
             << c.zoom << " on " << (c.area ? c.area->toString() : juce::String ("no display"));
 }
 
+// Headless there is no main display: the branch of fitting that once let the
+// opening size be saved. Under an X server the other branch is tested too.
 TEST_F (ScaledEditorTest, OpeningNeverWritesTheSettings)
 {
     {
