@@ -126,6 +126,9 @@ public:
     std::atomic<double> lastBlockMs { 0.0 };
     std::atomic<int> lastBlockSize { 0 };
     std::atomic<float> outputLevel { 0.0f };
+    // Engine calls whose output held an infinite or not-a-number sample since
+    // construction: each was output as silence and the sound state cleared.
+    std::atomic<int64_t> nonFiniteBlocks { 0 };
 
     // Written by the editor, taken by the audio thread.
     std::atomic<bool> restartRequested { false };

@@ -91,7 +91,7 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     render (left, right, cur, n);
 
     const float output = raw (rOutput);
-    buffer.applyGain (output <= -100.0f ? 0.0f : std::pow (10.0f, output * 0.05f));
+    buffer.applyGain (output <= -100.0f || ! std::isfinite (output) ? 0.0f : std::pow (10.0f, output * 0.05f));
 
     applyLoadFade (buffer);
 
@@ -99,6 +99,7 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     samplesProcessed.store (sampleCounter, std::memory_order_relaxed);
     lastBlockMs.store (juce::Time::getMillisecondCounterHiRes(), std::memory_order_relaxed);
     lastBlockSize.store (n, std::memory_order_relaxed);
+    nonFiniteBlocks.store (engine.nonFiniteBlocks, std::memory_order_relaxed);
 
     float peak = 0.0f;
     if (! buffer.hasBeenCleared())

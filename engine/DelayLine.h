@@ -40,7 +40,11 @@ struct DelayLine
     {
         const int n = size();
         double r = reference - delay;
-        while (r < 0.0)
+        // A delay that is not a number or more than a line long would index
+        // outside the buffer: it reads at the reference instead.
+        if (! (r >= -n && r < 2.0 * n))
+            r = reference;
+        if (r < 0.0)
             r += n;
         if (r >= n)
             r -= n;

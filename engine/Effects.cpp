@@ -106,7 +106,7 @@ void toneAndEcho (float* l, float* r, int frames, ToneFilter& tone, EchoFilter& 
     tone.setCutoff (cutoff, sampleRate);
     echoFilter.prepare (sampleRate);
     const double target = echoTarget (tempo, stepBeats, sampleRate);
-    if (echoDelay < 0.0)
+    if (! (echoDelay >= 0.0))   // unset, or not a number after a fault
         echoDelay = target;
     const double fb = 0.7 * echo;
     const double send = 0.8 * echo;

@@ -26,6 +26,14 @@ struct Equaliser
 
     void setGains (const EqualiserGains& gains, double sampleRate);
     void process (float* l, float* r, int frames);
+    void clear()
+    {
+        for (int band = 0; band < 3; ++band)
+        {
+            left[band].clearState();
+            right[band].clearState();
+        }
+    }
 };
 
 // The tone low-pass of both channels.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Swashels
 {
@@ -23,6 +24,20 @@ double limited (double value, double lo, double hi, double fallback)
     if (std::isnan (value))
         return fallback;
     return std::clamp (value, lo, hi);
+}
+
+// True when no sample is infinite or not a number: tested on the exponent
+// bits so that the loop vectorises.
+bool allFinite (const float* x, int frames)
+{
+    uint32_t special = 0;
+    for (int i = 0; i < frames; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        special |= (uint32_t) ((bits & 0x7f800000u) == 0x7f800000u);
+    }
+    return special == 0;
 }
 
 bool isWhiteKey (int note)
@@ -526,7 +541,6 @@ void Engine::clearSound()
     arpAheadAt = unsetTime;
     rewind();
     clearEffects();
-    echoDelay = -1.0;
 }
 
 void Engine::rewind()
@@ -567,6 +581,25 @@ void Engine::process (float* left, float* right, int frames)
         rendered += maxStretch;
     }
     renderStretch (left + rendered, right + rendered, frames - rendered);
+
+    if (! allFinite (left, frames) || ! allFinite (right, frames))
+    {
+        std::fill (left, left + frames, 0.0f);
+        std::fill (right, right + frames, 0.0f);
+        recoverSound();
+        ++nonFiniteBlocks;
+    }
+}
+
+// A non-finite sample has reached the output, so some state of the chain may
+// hold one and would hold it for good: clear all sound as clearSound does,
+// and also the robot voices' pitch and phases and the equaliser's design.
+void Engine::recoverSound()
+{
+    clearSound();
+    for (auto& voice : robotVoices)
+        voice.restart();
+    eqReady = false;
 }
 
 void Engine::renderStretch (float* left, float* right, int frames)

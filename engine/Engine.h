@@ -224,9 +224,13 @@ public:
     std::vector<float> robotMono;
     std::vector<float> robotLeft;
     std::vector<float> robotRight;
+    // Calls of process whose output held a sample that was infinite or not a
+    // number: each was output as silence, and all sound state was cleared.
+    int64_t nonFiniteBlocks = 0;
 
 private:
     void clampSettings();
+    void recoverSound();
     void renderStretch (float* left, float* right, int frames);
     void report (const ReadEvent& event);
     void reportEnded (const Reader& reader, int64_t time);

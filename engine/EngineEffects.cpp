@@ -11,22 +11,19 @@ void Engine::prepareEffects()
     echoFilter.prepare (sampleRate);
     clearEffects();
     // The bands were designed for the old rate: recompute on the next stretch.
-    // Their states start from silence too, so that the same input after
-    // prepare gives the same output.
     eqReady = false;
-    for (int band = 0; band < 3; ++band)
-    {
-        eq.left[band].clearState();
-        eq.right[band].clearState();
-    }
 }
 
+// Every filter and delay state of the chain after the reverb, the equaliser's
+// included, so that nothing the old sound left (not even a NaN) outlives a
+// clear. The reverb and DC blocker are cleared with the voices.
 void Engine::clearEffects()
 {
     tone.clear();
     echoFilter.clear();
     echoLines.clear();
     echoDelay = -1.0;
+    eq.clear();
 }
 
 void Engine::renderEffects (float* left, float* right, int frames)

@@ -67,6 +67,21 @@ inline void sinCosPhase (double p, double& s, double& c)
     c = 1.0 - 2.0 * hs * hs;
 }
 
+// A phase in turns wrapped back into [0, 1) after it advanced, whatever the
+// increment: one subtraction for the usual step of less than a turn (the
+// same result as p - 1 exactly), the floor for a fast modulator that went
+// past a whole turn in one sample.
+inline double wrapPhase (double p)
+{
+    if (p >= 1.0)
+    {
+        p -= 1.0;
+        if (p >= 1.0)
+            p -= std::floor (p);
+    }
+    return p;
+}
+
 // Coefficient k of the one-pole low-pass y += (x - y) k at `hz`.
 inline double onePole (double hz, double sampleRate)
 {

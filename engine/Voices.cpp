@@ -91,8 +91,7 @@ struct Faded : Common
 
 double advance (double p, double d)
 {
-    p += d;
-    return p >= 1.0 ? p - 1.0 : p;
+    return wrapPhase (p + d);
 }
 
 //==============================================================================
@@ -1230,7 +1229,9 @@ void Voices::renderPads (float* left, float* right, int frames)
             else
             {
                 const double xa = pA * 32.0, xb = pB * 32.0;
-                const int ia = std::min ((int) xa, 31), ib = std::min ((int) xb, 31);
+                // Limited before the conversion: a phase that is not a
+                // number must not index outside the table.
+                const int ia = (int) std::min (31.0, xa), ib = (int) std::min (31.0, xb);
                 l = table[ia] + (table[(ia + 1) & 31] - table[ia]) * (xa - ia);
                 r = table[ib] + (table[(ib + 1) & 31] - table[ib]) * (xb - ib);
             }

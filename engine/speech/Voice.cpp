@@ -96,6 +96,28 @@ void Voice::reset()
     filterInputs = FilterInputs {};
 }
 
+void Voice::restart()
+{
+    pitchHz = 110.0;
+    glideTarget = 0.0;
+    glideTime = 0.06;
+    glideRatio = 1.0;
+    glideLog = 0.0;
+    glideLogOf = 1.0;
+    settings = Settings {};
+    f0 = 110.0;
+    vibratoCents = 0.0;
+    vibratoPhase = 0.0;
+    ringPhase = 0.0;
+    lofiPhase = 0.0;
+    lofiHeld = 0.0;
+    lofiSmoothed = 0.0;
+    rotation = Rotation {};
+    setRate (sampleRate);
+    glideCoefficient = std::exp (-1.0 / std::max (glideTime * sampleRate / 3.0, 1.0));
+    reset();
+}
+
 int64_t Voice::samplesIn (double seconds) const
 {
     return wholeSamples (seconds * sampleRate);

@@ -59,6 +59,10 @@ public:
     // Back to idle: empties the queue and the segments, clears every schedule
     // and sound state. Keeps the pitch, glide, settings and free-running phases.
     void reset();
+    // reset, and the pitch, glide, settings and free-running phases that reset
+    // keeps back at their start values too: after a fault that may have left
+    // any of them not a number.
+    void restart();
 
     // Fills `out` with the segments of `count` tokens, fitted to
     // `targetLength` seconds when above 0. Stops taking tokens 8 segments short

@@ -475,7 +475,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                 lofiAt += lofiStep;
                 if (lofiAt >= 1.0)
                 {
-                    lofiAt -= 1.0;
+                    lofiAt = fastmath::wrapPhase (lofiAt); // 8 kHz steps pass a turn at rates below 8 kHz
                     lofiSteps[k] = true;
                     lofiDraws[k] = draw (x);
                 }

@@ -150,8 +150,7 @@ TEST_F (EngineEffects, reverbAmountIs085OfSpace)
 
 TEST_F (EngineEffects, clearSoundLeavesExactSilence)
 {
-    everyEffectOn();
-    settings().eqLow = settings().eqMud = settings().eqAir = 0.0;   // the equaliser's state outlives clearing
+    everyEffectOn();   // the equaliser too: clearing empties its filters as well
     settings().voice = 5;
     setText (U"hello world");
     playChord();

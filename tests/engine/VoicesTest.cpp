@@ -79,6 +79,58 @@ TEST (LetterNotes, everyKindSoundsAtItsPitchForItsLength)
     }
 }
 
+// A letter note may sound at up to 0.45 × the rate, where chirp's modulator
+// (3.01 f) moves more than a whole turn per sample and beep's sweep and
+// warble's upper tone come near one: every phase must still wrap into 0..1.
+// At the lowest rate a host offers, each kind stays finite and in range.
+TEST (LetterNotes, everyKindStaysInRangeAtItsHighestFrequency)
+{
+    constexpr double rate = 22050.0;
+
+    for (int kind = 0; kind < 18; ++kind)
+    {
+        SCOPED_TRACE ("kind " + std::to_string (kind));
+        Rack rack (rate);
+        const int length = (int) rack.samples (0.5);
+        auto n = note (kind, 0.45 * rate, length);
+        n.amplitude = 1.0;
+        n.level = 1.0;
+        rack.voices.startNote (n);
+        rack.render (length + 2048, 737);
+
+        float peak = 0.0f;
+        bool finite = true;
+        for (const auto* channel : { &rack.left, &rack.right, &rack.sub })
+            for (const float x : *channel)
+            {
+                finite = finite && std::isfinite (x);
+                peak = std::max (peak, std::abs (x));
+            }
+        EXPECT_TRUE (finite);
+        EXPECT_LT (peak, 4.0f);
+    }
+}
+
+// Pads top out at 0.2 × the rate; both pad sounds stay finite there.
+TEST (Pads, bothSoundsStayInRangeAtTheHighestFrequency)
+{
+    for (const bool warm : { false, true })
+    {
+        Rack rack (22050.0);
+        rack.voices.padLevel = 1.0;
+        rack.voices.padSound = warm;
+        const int codes[] = { 255, 0, 128, 7, 200, 33 };
+        rack.voices.startPad (1, 0.2 * 22050.0, 1.0);
+        rack.voices.setPadCodes (1, codes, 6);
+        rack.render (rack.samples (1.0), 737);
+
+        float peak = 0.0f;
+        for (const float x : rack.left)
+            peak = std::isfinite (x) ? std::max (peak, std::abs (x)) : INFINITY;
+        EXPECT_LT (peak, 4.0f) << (warm ? "warm" : "from the text");
+    }
+}
+
 // Hum's oscillator and vibrato run as rotating phasors; over a long note they
 // must still follow the plain formula to float accuracy.
 TEST (LetterNotes, humFollowsItsFormulaOverALongNote)
