@@ -131,6 +131,8 @@ TEST (ThreadedProcessor, parametersProgramsTextAndStateChangeWhileAudioRuns)
 
     EXPECT_GT (audioBlocks.load(), 0);
     EXPECT_TRUE (finiteOutput.load());
+    // Not even a silenced one: the engine never made a non-finite sample.
+    EXPECT_EQ (p->nonFiniteBlocks.load(), 0);
 
     // Afterwards the processor still loads and plays.
     p->setStateInformation (states[0].getData(), (int) states[0].getSize());
