@@ -152,3 +152,21 @@ inline juce::Colour over (juce::Colour top, juce::Colour ground)
 }
 
 } // namespace widgettest
+
+namespace widgettest
+{
+// The brightest pixel in an area: for text over a dark ground, the colour the
+// text is drawn in wherever a stroke covers a whole pixel.
+inline juce::Colour brightest (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour best = juce::Colours::black;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = pixel (image, x, y);
+            if (c.getRed() + c.getGreen() + c.getBlue() > best.getRed() + best.getGreen() + best.getBlue())
+                best = c;
+        }
+    return best;
+}
+} // namespace widgettest
