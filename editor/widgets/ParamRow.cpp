@@ -22,6 +22,11 @@ float textWidth (const juce::Font& font, const juce::String& text)
 }
 } // namespace
 
+ParamRow::MenuPresenter ParamRow::presentMenu = [] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                                    std::function<void (int)> done) {
+    menu.showMenuAsync (options, std::move (done));
+};
+
 ParamRow::ParamRow (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID,
                     const juce::String& captionText, const juce::String& helpText)
     : param (tree.getParameter (parameterID)),
@@ -200,7 +205,7 @@ void ParamRow::showList()
     if (choice() == nullptr)
         return;
 
-    listMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), listHandler());
+    presentMenu (listMenu(), juce::PopupMenu::Options().withTargetComponent (this), listHandler());
 }
 
 //==============================================================================

@@ -45,6 +45,12 @@ public:
     // The menu's callback: it holds the row weakly and does nothing once the row is gone.
     std::function<void (int)> listHandler();
 
+    // Shows a row's list; replaceable so that tests without a display can see
+    // which list a press opens and answer it. By default the real popup menu.
+    using MenuPresenter = std::function<void (juce::PopupMenu, const juce::PopupMenu::Options&,
+                                              std::function<void (int)>)>;
+    static MenuPresenter presentMenu;
+
     // The row as drawn with the mouse over it or not.
     void draw (juce::Graphics& g, bool hover) const;
 

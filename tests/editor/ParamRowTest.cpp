@@ -269,3 +269,87 @@ TEST (ParamRowPaint, ChoiceRowDrawsItsValueAndDivider)
             litText |= pixel (image, x, y) == colours::lit;
     EXPECT_TRUE (litText);
 }
+
+//==============================================================================
+namespace
+{
+// Catches the lists rows open instead of showing them.
+struct ListCatcher
+{
+    ListCatcher()
+    {
+        SwashelsUI::ParamRow::presentMenu = [this] (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                                     std::function<void (int)> done) {
+            ++shown;
+            items = itemsOf (menu);
+            target = options.getTargetComponent();
+            answer = std::move (done);
+        };
+    }
+
+    ~ListCatcher() { SwashelsUI::ParamRow::presentMenu = saved; }
+
+    SwashelsUI::ParamRow::MenuPresenter saved = SwashelsUI::ParamRow::presentMenu;
+    int shown = 0;
+    std::vector<MenuItem> items;
+    juce::Component* target = nullptr;
+    std::function<void (int)> answer;
+};
+} // namespace
+
+TEST (ParamRowInput, ArrowsStepWithinTheirGrownAreasAndOtherPressesOpenTheList)
+{
+    // A 200 × 30 plain row with a 100 px value column: left arrow x 72..86,
+    // value 86..186, right arrow 186..200, all 16 px high.
+    const struct
+    {
+        float x, y;
+        int outcome; // +1 / -1 a step, 0 the list
+        const char* where;
+    } cases[] = {
+        { 193, 8, +1, "on the right arrow" },
+        { 182, 8, +1, "4 px left of the right arrow" },
+        { 193, -8, +1, "8 px above the right arrow" },
+        { 193, 23, +1, "7 px below the right arrow" },
+        { 193, 24, 0, "8 px below the right arrow" },
+        { 79, 8, -1, "on the left arrow" },
+        { 68, 8, -1, "4 px left of the left arrow" },
+        { 89, 8, -1, "3 px into the value, beside the left arrow" },
+        { 67, 8, 0, "5 px left of the left arrow" },
+        { 20, 8, 0, "on the caption" },
+        { 130, 8, 0, "on the value" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Host host;
+        ListCatcher lists;
+        ParamRow row (host.processor.state, "length", "Loop", "How many characters.");
+        row.setSize (200, 30);
+        row.valueWidth = 100;
+        ASSERT_EQ (row.choiceAreas()[0], juce::Rectangle<int> (72, 0, 14, 16));
+
+        press (row, { c.x, c.y });
+        EXPECT_EQ (host.plain ("length"), 3.0f + (float) c.outcome) << c.where;
+        EXPECT_EQ (lists.shown, c.outcome == 0 ? 1 : 0) << c.where;
+    }
+}
+
+TEST (ParamRowInput, TheListOpensOnTheRowAndItsAnswerSetsTheChoice)
+{
+    Host host;
+    ListCatcher lists;
+    ParamRow row (host.processor.state, "robot", "Robot", "Pick a robot.");
+    row.setSize (200, 30);
+
+    press (row, { 10, 8 });
+    ASSERT_EQ (lists.shown, 1);
+    EXPECT_EQ (lists.target, &row);
+    ASSERT_EQ (lists.items.size(), 7u);
+    EXPECT_EQ (lists.items[4].text, "Reginald");
+    EXPECT_TRUE (lists.items[0].ticked);
+
+    lists.answer (5);
+    EXPECT_EQ (host.plain ("robot"), 4.0f);
+    EXPECT_EQ (host.gestures ("robot"), 1);
+}
