@@ -1,0 +1,227 @@
+// The content's frame timer and the frame phases that keep the controls in
+// step with the processor: the field's text, the printout's reset, lit keys,
+// the mod-wheel bar, the text box, the keep-text switch, dimmed and hidden
+// controls, the legend and the text box's face.
+
+#include "editor/ControlRules.h"
+#include "editor/SwashelsContent.h"
+#include "editor/type/Type.h"
+#include "engine/Scales.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace
+{
+constexpr int fastIntervalMs = 16;
+constexpr int slowIntervalMs = 33;
+constexpr int numKinds = 18;
+constexpr int samplesPerKind = 8;
+
+int wholeValue (const SwashelsProcessor& p, const char* id)
+{
+    const auto* value = p.state.getRawParameterValue (id);
+    const auto v = value != nullptr ? value->load() : 0.0f;
+    return std::isfinite (v) ? (int) std::lround (v) : 0;
+}
+
+float plainValue (const SwashelsProcessor& p, const char* id)
+{
+    const auto* value = p.state.getRawParameterValue (id);
+    return value != nullptr ? value->load() : 0.0f;
+}
+
+template <typename Widget>
+void setDimmed (Widget& widget, bool dimmed)
+{
+    if (widget.dimmed != dimmed)
+    {
+        widget.dimmed = dimmed;
+        widget.repaint();
+    }
+}
+
+// A knob's value text overhangs its bounds, so it repaints through its parent.
+void setDimmed (SwashelsUI::Knob& knob, bool dimmed)
+{
+    if (knob.dimmed != dimmed)
+    {
+        knob.dimmed = dimmed;
+        knob.repaintAll();
+    }
+}
+} // namespace
+
+void SwashelsContent::timerCallback()
+{
+    if (info->show != infoShown)
+    {
+        infoShown = info->show;
+        repaint();
+    }
+
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto dt = juce::jlimit (0.0, 0.1, (now - lastTickMs) / 1000.0);
+
+    tick (dt);
+    lastTickMs = now;
+
+    const auto cost = juce::Time::getMillisecondCounterHiRes() - now + paintMs;
+    paintMs = 0.0;
+    frameCost += 0.05 * (cost - frameCost);
+
+    const auto interval = getTimerInterval();
+    if (interval > 24 && frameCost < 2.5)
+        startTimer (fastIntervalMs);
+    else if (interval <= 24 && frameCost > 5.0)
+        startTimer (slowIntervalMs);
+}
+
+void SwashelsContent::tick (double dt)
+{
+    const auto text = processor.getText();
+    syncFieldText (text);
+    const auto program = processor.getCurrentProgram();
+    if (text != printoutText || program != printoutProgram)
+    {
+        if (printoutProgram != -2)
+            printout.clear();
+        printoutText = text;
+        printoutProgram = program;
+    }
+    printout.advance (dt);
+    printout.repaint();
+
+    keys.refreshLit();
+    wheelBar.refresh();
+    syncTextBox();
+    keepTextSwitch.refresh();
+    applyControlRules();
+    refreshLegend (text);
+    applyFont();
+}
+
+void SwashelsContent::syncFieldText (const juce::String& text)
+{
+    if (text == field.lastText)
+        return;
+
+    field.lastText = text;
+    field.field.text = field.field.makeText (Swashels::Field::decode (text.toStdString()));
+    field.dirty = true;
+
+    // The sung word belonged to the old text.
+    for (auto cell : field.sung.cells)
+        if (cell >= 0 && (size_t) cell < field.holdUntil.size())
+            field.holdUntil[(size_t) cell] = juce::jmin (field.holdUntil[(size_t) cell], field.clock);
+    field.sung.word = -1;
+    field.sung.cells.clear();
+    field.sung.voices.clear();
+    field.repaint();
+}
+
+void SwashelsContent::syncTextBox()
+{
+    const auto version = processor.textVersion.load();
+    if (version == seenTextVersion)
+        return;
+
+    seenTextVersion = version;
+    const auto text = processor.getText();
+    if (textBox.getText() != text)
+        textBox.setText (text, false);
+}
+
+void SwashelsContent::applyControlRules()
+{
+    const auto rules = controlRules (plainValue (processor, "robot"), plainValue (processor, "robotSays"),
+                                     plainValue (processor, "robotTiming"), plainValue (processor, "followTempo"));
+
+    if (! readRows.empty())
+        setDimmed (*readRows[0], rules.readDimmed);
+    setDimmed (restartButton, rules.restartDimmed);
+    if (tempoKnob != nullptr)
+        setDimmed (*tempoKnob, rules.tempoDimmed);
+
+    if (autoVibratoRow.isVisible() != rules.autoVibratoShown)
+        autoVibratoRow.setVisible (rules.autoVibratoShown);
+    if (robotLiltRow.isVisible() != rules.robotLiltShown)
+        robotLiltRow.setVisible (rules.robotLiltShown);
+}
+
+void SwashelsContent::refreshLegend (const juce::String& text)
+{
+    const auto flip = wholeValue (processor, "xor");
+    const auto shift = wholeValue (processor, "rotate");
+    const auto voice = wholeValue (processor, "voice");
+    const auto key = text + "|" + juce::String (flip) + "|" + juce::String (shift) + "|" + juce::String (voice);
+
+    if (key == legend.key)
+        return;
+
+    legend.key = key;
+    legend.rows = Legend::rowsFor (text, flip, shift, voice);
+    legend.repaint();
+}
+
+std::vector<SwashelsContent::Legend::Row> SwashelsContent::Legend::rowsFor (const juce::String& text, int flip, int shift,
+                                                                           int voice)
+{
+    std::array<juce::String, numKinds> samples;
+    std::array<int, numKinds> counts {};
+    std::unordered_set<juce::juce_wchar> seen;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (juce::CharacterFunctions::isWhitespace (c) || ! seen.insert (c).second)
+            continue;
+
+        auto code = (flip ^ (int) c) & 0xff;
+        if (shift != 0)
+        {
+            const auto r = ((shift % 8) + 8) % 8;
+            code = ((code << r) | (code >> (8 - r))) & 0xff;
+        }
+
+        auto kind = code >> 5;
+        if (voice != 0 && (code < 32 || (code >= 64 && code <= 127)))
+            kind = voice + 7;
+
+        if (kind >= 0 && kind < numKinds && counts[(size_t) kind] < samplesPerKind)
+        {
+            samples[(size_t) kind] += juce::String::charToString (c);
+            ++counts[(size_t) kind];
+        }
+    }
+
+    std::vector<int> kinds;
+    if (voice == 0)
+        kinds = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    else
+        kinds = { voice + 7, 1, 6, 4, 5, 7 };
+
+    std::vector<Row> rows;
+    for (auto kind : kinds)
+    {
+        const auto inRange = kind >= 0 && kind < numKinds;
+        rows.push_back ({ kind, juce::String (Swashels::kindName (kind)).toUpperCase(),
+                          inRange ? samples[(size_t) kind] : juce::String() });
+    }
+    return rows;
+}
+
+void SwashelsContent::applyFont()
+{
+    const auto generation = SwashelsUI::type::detail::generation();
+    if (generation == seenFontGeneration)
+        return;
+
+    seenFontGeneration = generation;
+    const auto font = SwashelsUI::valueFont (14.0f);
+    textBox.setFont (font);
+    // Also relayouts, scrolls to the caret and repaints.
+    textBox.applyFontToAllText (font, true);
+    textBox.repaint();
+    repaint();
+}
