@@ -31,11 +31,11 @@ double SwashelsEditor::defaultZoom (std::optional<juce::Rectangle<int>> area)
 
 SwashelsEditor::SwashelsEditor (SwashelsProcessor& processor)
     : SwashelsContentHolder (processor),
-      qel::ScaledEditor (processor, content, windowName, defaultZoom (mainDisplayArea())),
+      qel::ScaledEditor (processor, SwashelsContentHolder::content, windowName, defaultZoom (mainDisplayArea())),
       keepClickable (*this),
       keysToHost (*this)
 {
-    content.onSizeMenu = [this] (juce::Component& anchor) { showSizeMenu (anchor); };
+    getContent().onSizeMenu = [this] (juce::Component& anchor) { showSizeMenu (anchor); };
     showPercent();
 }
 
@@ -47,8 +47,9 @@ SwashelsEditor::~SwashelsEditor()
 void SwashelsEditor::resized()
 {
     const auto s = getWidth() / (double) designWidth;
-    content.setTransform (juce::AffineTransform::scale ((float) s));
-    content.setBounds (0, 0, designWidth, designHeight);
+    auto& c = getContent();
+    c.setTransform (juce::AffineTransform::scale ((float) s));
+    c.setBounds (0, 0, designWidth, designHeight);
 
     if (! skipSave)
         qel::settings::saveZoom (name, std::nearbyint (s * 100.0) / 100.0); // ties to even, as the base does
@@ -59,8 +60,9 @@ void SwashelsEditor::resized()
 
 void SwashelsEditor::showPercent()
 {
-    content.footer.sizeButton.percent = (int) std::lround (getWidth() / (double) designWidth * 100.0);
-    content.footer.sizeButton.repaint();
+    auto& sizeButton = getContent().footer.sizeButton;
+    sizeButton.percent = (int) std::lround (getWidth() / (double) designWidth * 100.0);
+    sizeButton.repaint();
 }
 
 juce::AudioProcessorEditor* SwashelsProcessor::createEditor()

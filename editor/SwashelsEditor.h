@@ -37,7 +37,7 @@ public:
     // 1.0 without a main display.
     static double defaultZoom (std::optional<juce::Rectangle<int>> mainUserArea);
 
-    SwashelsContent& getContent() noexcept { return content; }
+    SwashelsContent& getContent() noexcept { return SwashelsContentHolder::content; }
 
 private:
     void showPercent();
