@@ -142,6 +142,7 @@ void show (juce::Component& parent, juce::Component& child)
 
 SwashelsContent::SwashelsContent (SwashelsProcessor& p)
     : processor (p),
+      presetSide (p, *this),
       palette (editorPalette()),
       header (palette, "CLATTERMERE", "Type it. Play it.", qel::family::PresetPill::sourceFor (p.presets)),
       field (p),

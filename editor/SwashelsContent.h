@@ -8,6 +8,7 @@
 // it to the window as a whole.
 
 #include "core/PluginProcessor.h"
+#include "editor/PresetSide.h"
 #include "editor/type/FitButton.h"
 #include "editor/type/FontButton.h"
 #include "editor/widgets/FieldView.h"
@@ -94,10 +95,17 @@ public:
     SwashelsUI::Knob& addKnob (KnobGroup& group, const char* parameterID, const char* caption, const char* help,
                                bool emphasised);
 
+    // The user preset dialogs, opened from the preset menu.
+    void askToSavePreset() { presetSide.askToSavePreset(); }
+    void askToDeletePreset() { presetSide.askToDeletePreset(); }
+
     // Set by the editor: opens its zoom menu at the footer's size button.
     std::function<void (juce::Component&)> onSizeMenu;
 
     SwashelsProcessor& processor;
+    // The user presets' edited-mark cache and dialogs; built before the
+    // header, whose preset pill asks it.
+    PresetSide presetSide;
     qel::family::Palette palette;
     qel::family::Header header;
     std::unique_ptr<qel::family::AboutPanel> about;
