@@ -6,6 +6,7 @@
 
 #include "core/Params.h"
 #include "editor/FitAction.h"
+#include "editor/PresetSource.h"
 #include "editor/type/Colours.h"
 #include "editor/type/Type.h"
 #include "kit/Help.h"
@@ -144,7 +145,7 @@ SwashelsContent::SwashelsContent (SwashelsProcessor& p)
     : processor (p),
       presetSide (p, *this),
       palette (editorPalette()),
-      header (palette, "CLATTERMERE", "Type it. Play it.", qel::family::PresetPill::sourceFor (p.presets)),
+      header (palette, "CLATTERMERE", "Type it. Play it.", presetSource (p, presetSide)),
       field (p),
       keys (p.keyboardState),
       keyBox (p.state),
