@@ -213,3 +213,40 @@ TEST_F (InfoStripTest, NothingUnderTheMouseWhileTheRootIsNotShowing)
     strip.timerCallback();
     EXPECT_EQ (strip.shownName(), "");
 }
+
+// The "?" glyph: the strip's title colour brightened while help is on, the
+// glyph colour at 0x99 alpha while it is off and the mouse is elsewhere.
+TEST_F (InfoStripTest, HelpButtonGlyphFollowsTheSwitch)
+{
+    Controls root;
+    qel::InfoStrip strip (root);
+    strip.setBounds (0, 0, 600, 30);
+    strip.nameColour = juce::Colour (0xff2060c0);
+    strip.glyphColour = juce::Colour (0xff40c040);
+
+    auto hasPixel = [&] (juce::Colour wanted)
+    {
+        const auto image = strip.button.createComponentSnapshot (strip.button.getLocalBounds(), true, 4.0f);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt (x, y);
+
+                if (std::abs (p.getAlpha() - wanted.getAlpha()) <= 1 && std::abs (p.getRed() - wanted.getRed()) <= 2
+                    && std::abs (p.getGreen() - wanted.getGreen()) <= 2 && std::abs (p.getBlue() - wanted.getBlue()) <= 2)
+                    return true;
+            }
+
+        return false;
+    };
+
+    ASSERT_TRUE (strip.button.getToggleState());
+    const auto on = juce::Colour (0xff2060c0).brighter (0.3f);
+    EXPECT_EQ (on.getARGB(), 0xff5384ceu); // each channel 255 - (255 - c) / 1.3
+    EXPECT_TRUE (hasPixel (on));
+
+    strip.button.setToggleState (false, juce::dontSendNotification);
+    EXPECT_FALSE (hasPixel (on));
+    EXPECT_TRUE (hasPixel (juce::Colour (0xff40c040).withAlpha ((juce::uint8) 0x99)));
+}
