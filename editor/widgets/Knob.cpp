@@ -65,12 +65,36 @@ juce::Rectangle<int> Knob::paintedBounds() const
     return getBounds().expanded (8, 0);
 }
 
+juce::RectangleList<int> Knob::repaintRegion() const
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return { getLocalBounds() };
+
+    const auto area = paintedBounds();
+    juce::RectangleList<int> region (area);
+
+    // JUCE redraws only the children whose bounds meet the dirty area, so a
+    // neighbour whose overhanging text reaches into it is redrawn whole.
+    for (auto* child : parent->getChildren())
+        if (auto* other = dynamic_cast<const Knob*> (child))
+            if (other != this && other->isVisible() && other->paintedBounds().intersects (area))
+                region.add (other->getBounds());
+
+    return region;
+}
+
 void Knob::repaintAll()
 {
-    if (auto* parent = getParentComponent())
-        parent->repaint (paintedBounds());
-    else
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+    {
         repaint();
+        return;
+    }
+
+    for (const auto& area : repaintRegion())
+        parent->repaint (area);
 }
 
 void Knob::mouseEnter (const juce::MouseEvent&) { repaintAll(); }

@@ -33,7 +33,12 @@ public:
     // The area the knob draws into, in its parent's coordinates: the value
     // text reaches 8 px beyond either side.
     juce::Rectangle<int> paintedBounds() const;
-    // Repaints the knob with its overhanging value text.
+    // What a repaint of the knob covers, in its parent's coordinates (its own
+    // coordinates without a parent): its painted bounds and any neighbouring
+    // knob whose value text reaches into them.
+    juce::RectangleList<int> repaintRegion() const;
+    // Repaints that region through the parent, so the overhanging value text
+    // never leaves stale pixels beside the knob.
     void repaintAll();
 
     bool fromZero = false;

@@ -104,7 +104,7 @@ std::array<juce::Rectangle<int>, 3> ParamRow::choiceAreas() const
         right -= rightWidth;
         int rest = span - rightWidth;
 
-        // The value box never takes the last 90 px the caption needs, nor goes negative.
+        // The value box leaves the caption at least 90 px and never goes negative.
         int value = juce::jmin (widestValue (look::valueFont (13.0f)) + 12, rest - 90);
         value = juce::jlimit (0, juce::jmax (rest, 0), value);
         juce::Rectangle<int> valueArea (right - value, 0, value, height);

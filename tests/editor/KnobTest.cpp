@@ -172,3 +172,58 @@ TEST_F (KnobFixture, ValueTextOverhangsTheKnobAndIsRepaintedThroughTheParent)
             outside += pixel (shot, x, y).getBrightness() > 0.2f;
     EXPECT_GT (outside, 0);
 }
+
+TEST_F (KnobFixture, ARepaintLeavesTheSamePixelsAsAFullRedrawBesideANeighbour)
+{
+    // Two 30 px knobs 10 px apart: each value text overhangs into the gap, and
+    // the right knob's widened area reaches the left one's text but not the knob.
+    struct Ground : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    } parent;
+    parent.setSize (120, 80);
+    parent.setOpaque (true);
+
+    Knob left (host.processor.state, "tempo", "Tempo", "Speed.", accent);
+    Knob right (host.processor.state, "output", "Output", "Loudness.", accent);
+    left.setBounds (20, 0, 30, 80);
+    right.setBounds (60, 0, 30, 80);
+    parent.addAndMakeVisible (left);
+    parent.addAndMakeVisible (right);
+
+    auto fullPaint = [&] {
+        juce::Image image (juce::Image::RGB, 120, 80, true);
+        juce::Graphics g (image);
+        parent.paintEntireComponent (g, true);
+        return image;
+    };
+    auto repaintOver = [&] (juce::Image image, const juce::RectangleList<int>& region) {
+        image = image.createCopy();
+        juce::Graphics g (image);
+        g.reduceClipRegion (region);
+        parent.paintEntireComponent (g, true);
+        return image;
+    };
+    // Equal within one step per channel: glyph edges cut by a clip can round differently.
+    auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (! near (pixel (a, x, y), pixel (b, x, y)))
+                    return false;
+        return true;
+    };
+
+    host.setPlain ("tempo", 133.0f);
+    const auto before = fullPaint();
+    host.setPlain ("output", -12.5f);
+    const auto after = fullPaint();
+    keep (after, "knob-neighbours");
+
+    EXPECT_TRUE (same (repaintOver (before, right.repaintRegion()), after));
+    EXPECT_FALSE (same (repaintOver (before, juce::RectangleList<int> (right.paintedBounds())), after))
+        << "the widened area alone would cut the neighbour's text";
+
+    host.setPlain ("tempo", 61.0f);
+    const auto afterLeft = fullPaint();
+    EXPECT_TRUE (same (repaintOver (after, left.repaintRegion()), afterLeft));
+}
