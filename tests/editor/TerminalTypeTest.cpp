@@ -1,18 +1,28 @@
 // The editor's type: the two terminal faces, their size factors measured from
 // glyph ink, the chosen face and its setting, and the characters the faces
 // lack (block elements drawn as rectangles, the rest in DejaVu Sans Mono).
-// The face setting is read once per process: the cases about that first read
-// rely on ctest running each case in its own process.
+// The cases pass alone and after any other case of the executable.
 
 #include "editor/type/Type.h"
 #include "kit/Fonts.h"
 #include "kit/JuceCompat.h"
 #include "kit/Settings.h"
 
+#include "../kit/KitTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
+// Terminal chosen and no Window.settings, whatever ran before in the process.
+void startFromTerminalWithoutSettings()
+{
+    SwashelsUI::type::detail::choose (0);
+    qel::settings::windowFile().clear();
+    qel::settings::windowFile().saveIfNeeded();
+    qel::settings::fileFor ("Window").deleteFile();
+}
+
 float cap (const juce::Font& f) { return qel::compat::inkBounds (f, "H").getHeight(); }
 float advance (const juce::Font& f) { return f.getStringWidthFloat ("0000000000") / 10.0f; }
 
@@ -127,19 +137,48 @@ TEST (TerminalType, LabelFontIsOneUnitLargerThanTheValueFont)
     }
 }
 
-TEST (TerminalType, StartsInTerminalAndWritesNothing)
+// The face setting is read once per process, so the cases about that first
+// read run in fresh processes of their own (the DISABLED_ cases below).
+TEST (TerminalType, FirstReadOfTheSetting)
+{
+    for (const char* name : { "TerminalType.DISABLED_StartsInTerminalAndWritesNothing",
+                              "TerminalType.DISABLED_StoredDigitalIsReadOnce",
+                              "TerminalType.DISABLED_AnyOtherStoredValueReadsAsTerminal" })
+    {
+        juce::String output;
+        EXPECT_EQ (kittest::runInFreshProcess (name, output), 0u) << name << "\n" << output;
+    }
+}
+
+TEST (TerminalType, DISABLED_StartsInTerminalAndWritesNothing)
 {
     EXPECT_EQ (SwashelsUI::type::detail::chosen(), 0);
     EXPECT_EQ (SwashelsUI::valueFont (12.0f).getTypefacePtr()->getName(), "VT323");
     EXPECT_FALSE (qel::settings::fileFor ("Window").exists());
 }
 
+TEST (TerminalType, DISABLED_StoredDigitalIsReadOnce)
+{
+    qel::settings::setFlag ("CLATTERMERE", "font", "Digital");
+    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 1);
+
+    qel::settings::setFlag ("CLATTERMERE", "font", "Terminal"); // another product's write: read only once
+    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 1);
+}
+
+TEST (TerminalType, DISABLED_AnyOtherStoredValueReadsAsTerminal)
+{
+    qel::settings::setFlag ("CLATTERMERE", "font", "digital");
+    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 0);
+}
+
 TEST (TerminalType, ChoosingAFaceRaisesTheGenerationAndStoresIt)
 {
     using namespace SwashelsUI::type::detail;
+    startFromTerminalWithoutSettings();
     const auto start = generation();
 
-    EXPECT_FALSE (choose (chosen())); // the face already chosen: nothing
+    EXPECT_FALSE (choose (0)); // the face already chosen: nothing
     EXPECT_EQ (generation(), start);
     EXPECT_FALSE (qel::settings::fileFor ("Window").exists());
 
@@ -152,21 +191,6 @@ TEST (TerminalType, ChoosingAFaceRaisesTheGenerationAndStoresIt)
     EXPECT_TRUE (choose (0));
     EXPECT_EQ (generation(), start + 2);
     EXPECT_EQ (qel::settings::flag ("CLATTERMERE", "font"), "Terminal");
-}
-
-TEST (TerminalType, StoredDigitalIsReadOnce)
-{
-    qel::settings::setFlag ("CLATTERMERE", "font", "Digital");
-    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 1);
-
-    qel::settings::setFlag ("CLATTERMERE", "font", "Terminal"); // another product's write: read only once
-    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 1);
-}
-
-TEST (TerminalType, AnyOtherStoredValueReadsAsTerminal)
-{
-    qel::settings::setFlag ("CLATTERMERE", "font", "digital");
-    EXPECT_EQ (SwashelsUI::type::detail::chosen(), 0);
 }
 
 TEST (TerminalType, FacesLackBlocksGreekAndCyrillic)

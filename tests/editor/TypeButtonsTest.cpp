@@ -48,6 +48,7 @@ juce::String helpText (const juce::Component& c) { return c.getProperties()[qel:
 
 TEST (FontButton, HelpAndMenu)
 {
+    SwashelsUI::type::detail::choose (0); // whatever ran before in the process
     SwashelsUI::FontButton button;
     EXPECT_EQ (helpName (button), "Font");
     EXPECT_EQ (helpText (button), "The font the characters are drawn in. Click to choose.");

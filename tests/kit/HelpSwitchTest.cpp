@@ -165,12 +165,8 @@ TEST_F (HelpSwitch, SwitchInAnotherProcessReachesThisOne)
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     setenv (sharedHomeVariable, home.getFullPathName().toRawUTF8(), 1);
 
-    juce::ChildProcess other;
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    ASSERT_TRUE (other.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
-                                                  "--gtest_filter=HelpSwitch.DISABLED_OtherProcessSwitchesHelpOff" }));
-    const auto output = other.readAllProcessOutput();
-    ASSERT_EQ (other.getExitCode(), 0u) << output;
+    juce::String output;
+    ASSERT_EQ (kittest::runInFreshProcess ("HelpSwitch.DISABLED_OtherProcessSwitchesHelpOff", output), 0u) << output;
     unsetenv (sharedHomeVariable);
 
     settings->timerCallback();

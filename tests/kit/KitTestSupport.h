@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include <sys/stat.h>
 #include <fcntl.h>
 
@@ -42,5 +45,48 @@ inline void writeSettingsFile (const juce::File& f, std::initializer_list<std::p
     xml << "</PROPERTIES>\n";
     f.getParentDirectory().createDirectory();
     f.replaceWithText (xml);
+}
+/** Runs one test case of this executable in a fresh process (disabled cases
+    included), for what happens only once per process. The child inherits the
+    environment except GoogleTest's sharding, so the case is never sharded
+    away. Returns the child's exit code; its output goes to output. */
+inline juce::uint32 runInFreshProcess (const juce::String& testName, juce::String& output)
+{
+    struct Saved
+    {
+        const char* name;
+        juce::String value;
+        bool set;
+    };
+
+    std::vector<Saved> saved;
+
+    for (const char* name : { "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE" })
+    {
+        const char* value = std::getenv (name);
+        saved.push_back ({ name, value != nullptr ? juce::String (value) : juce::String(), value != nullptr });
+        unsetenv (name);
+    }
+
+    juce::ChildProcess child;
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    const bool started = child.start (juce::StringArray { self, "--gtest_also_run_disabled_tests", "--gtest_filter=" + testName });
+
+    for (const auto& s : saved)
+        if (s.set)
+            setenv (s.name, s.value.toRawUTF8(), 1);
+
+    if (! started)
+    {
+        output = "could not start " + self;
+        return 255;
+    }
+
+    output = child.readAllProcessOutput();
+
+    if (! output.contains ("[  PASSED  ] 1 test"))
+        return 254; // the case did not run, or did not pass
+
+    return child.getExitCode();
 }
 } // namespace kittest
