@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <atomic>
 
 class ReadEventQueue
 {
@@ -32,6 +33,7 @@ public:
             return true;
         }
 
+        dropped.fetch_add (1, std::memory_order_relaxed);
         return false;
     }
 
@@ -52,6 +54,11 @@ public:
 
     // Events waiting to be taken.
     int waiting() const noexcept { return fifo.getNumReady(); }
+
+    // Events dropped so far because the queue was full. The consumer compares
+    // it with the count it last saw: a move means readers may have ended
+    // without their "ended" event arriving.
+    std::atomic<int> dropped { 0 };
 
     // The ring itself, for a consumer that reads the slots in place.
     juce::AbstractFifo fifo { capacity };

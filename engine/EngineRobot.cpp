@@ -5,6 +5,7 @@
 
 #include "Engine.h"
 
+#include "CharacterClass.h"
 #include "CharacterCode.h"
 #include "RobotCharacter.h"
 #include "speech/CharacterSpeech.h"
@@ -492,7 +493,7 @@ void Engine::printUnit (const Unit& unit, int readerId, int column, double level
         event.column = column;
         event.character = character;
         event.code = code;
-        event.kind = settings.voice > 0 && (code < 32 || (code >= 64 && code < 128)) ? settings.voice + 7 : code >> 5;
+        event.kind = kindOf (code, settings.voice);
         event.note = shownNote;
         event.reader = readerId;
         event.readerNote = note;

@@ -3,6 +3,8 @@
 
 #include "engine/Field.h"
 
+#include "engine/CharacterClass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,12 +22,6 @@ constexpr char32_t mutateGlyphs[] = U".:+*#%01";
 // The control characters tab, line feed, vertical tab, form feed and carriage return.
 bool isLineSpace (char32_t c) { return c >= 0x09 && c <= 0x0D; }
 
-// Space characters other than the control range, which all become U+0020.
-bool isOtherSpace (char32_t c)
-{
-    return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A)
-        || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
 } // namespace
 
 Field::Field()
@@ -208,7 +204,7 @@ std::unique_ptr<Field::Text> Field::makeText (const std::u32string& input) const
         }
         else
         {
-            chars.push_back (isOtherSpace (c) ? U' ' : c);
+            chars.push_back (isSpace (c) ? U' ' : c);
         }
         afterLineSpace = lineSpace;
     }

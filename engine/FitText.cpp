@@ -4,6 +4,8 @@
 
 #include "engine/FitText.h"
 
+#include "engine/CharacterClass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,13 +15,6 @@ namespace Swashels
 {
 namespace
 {
-bool isSpace (char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F
-        || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
 std::vector<std::u32string> splitWords (const std::u32string& text)
 {
     std::vector<std::u32string> words;

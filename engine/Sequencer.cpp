@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 
+#include "CharacterClass.h"
 #include "CharacterCode.h"
 #include "Random.h"
 #include "Scales.h"
@@ -45,9 +46,7 @@ Engine::StepSound Engine::stepSound (const Reader& reader, int cell) const
     code ^= scrambleMask (cell, s.wheelScramble);
     sound.code = code;
 
-    int kind = code >> 5;
-    if (s.voice > 0 && (code < 32 || (code >= 64 && code < 128)))
-        kind = s.voice + 7;
+    const int kind = kindOf (code, s.voice);
     sound.kind = kind;
 
     const int octaveBits = (code >> 3) & 3;

@@ -1,6 +1,7 @@
-// Interface benchmark: the real field view and printout, driven with synthetic
-// read events at known times by a stand-in for the editor's frame loop, and
-// painted each frame into an opaque image the size of the window's backing
+// Interface benchmark: the real field view and printout, driven by the
+// editor's own playback (queue drain, playback against the audio clock, the
+// field's animation) with synthetic read events pushed into the processor's
+// queue at known times on a simulated clock, and painted each frame into an opaque image the size of the window's backing
 // store. Prints, per scenario, display scale and window zoom, the cost of a
 // frame (state stepping + painting) as median, 95th percentile and maximum,
 // in the thread's CPU time so that other work on a busy machine does not
@@ -14,8 +15,8 @@
 //             second each), the mod wheel scrambling at 0.5;
 //   mutate    the same, with Mutate at 100 (about 616 changed cells per second).
 
-#include "FieldFrameStandIn.h"
 #include "core/PluginProcessor.h"
+#include "editor/ContentPlayback.h"
 #include "editor/widgets/FieldView.h"
 #include "editor/widgets/PrintoutView.h"
 #include "engine/Scales.h"
@@ -23,6 +24,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +39,7 @@ constexpr int numReaders = 32;
 constexpr double readsPerSecond = 3.0 * 16.0; // 180 bpm, sixteen 1/64 notes a beat
 constexpr double mutationsPerSecond = 440.0 * 2800.0 / 2000.0;
 constexpr double outputLevel = 0.3;
+constexpr double sampleRate = 48000.0;
 
 struct Scenario
 {
@@ -59,15 +62,22 @@ struct Random
     }
 };
 
-// Feeds the views what the engine would report: each reader steps through
-// its column's text order; Mutate writes the text's glyphs into random cells.
+// Feeds the processor's queue what the engine would report: each reader
+// steps through its column's text order; Mutate writes the text's glyphs into
+// random cells.
 class Player
 {
 public:
-    Player (SwashelsUI::FieldView& v, const Scenario& s) : view (v), scenario (s) {}
+    Player (SwashelsProcessor& p, SwashelsUI::FieldView& v, const Scenario& s) : processor (p), view (v), scenario (s) {}
 
     void eventsUntil (double time)
     {
+        const auto stamp = (int64_t) std::llround (time * sampleRate);
+        const auto send = [this, stamp] (Swashels::ReadEvent e) {
+            e.time = stamp;
+            processor.readEvents.push (e);
+        };
+
         const auto& text = *view.field.text;
 
         if (scenario.readers)
@@ -82,7 +92,7 @@ public:
                     e.column = column (r);
                     e.readerNote = 36 + r * 2;
                     e.level = 0.8;
-                    standin::play (view, e);
+                    send (e);
                 }
 
                 started = true;
@@ -112,7 +122,7 @@ public:
                     e.distance = order.dist[i];
                     e.duration = 0.05;
                     e.level = 0.8;
-                    standin::play (view, e);
+                    send (e);
                 }
 
                 nextRead += 1.0 / readsPerSecond;
@@ -127,7 +137,7 @@ public:
                 e.changed = true;
                 e.cell = (int) (random.next() % (uint32_t) view.field.cells);
                 e.character = text.glyphs[random.next() % text.glyphs.size()];
-                standin::play (view, e);
+                send (e);
                 nextMutation += 1.0 / mutationsPerSecond;
             }
         }
@@ -136,6 +146,7 @@ public:
 private:
     static int column (int reader) { return 3 + reader * 5; }
 
+    SwashelsProcessor& processor;
     SwashelsUI::FieldView& view;
     const Scenario& scenario;
     Random random;
@@ -169,7 +180,11 @@ void paintInto (juce::Image& target, juce::Component& c, float physicalScale)
 void run (const Scenario& scenario, float scale, float zoom)
 {
     SwashelsProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, 512);
+    processor.outputLevel = (float) outputLevel;
     SwashelsUI::FieldView field (processor);
+    double time = 0.0;
+    ContentPlayback playback (processor, field, [&time] { return time * 1000.0; });
     SwashelsUI::PrintoutView printout;
     field.setBounds (16, 495, 1248, 237);
     printout.setBounds (16, 355, 1248, 80);
@@ -185,9 +200,8 @@ void run (const Scenario& scenario, float scale, float zoom)
     juce::Image fieldTarget (juce::Image::RGB, juce::roundToInt (1248 * physical), juce::roundToInt (237 * physical), true);
     juce::Image printoutTarget (juce::Image::RGB, juce::roundToInt (1248 * physical), juce::roundToInt (80 * physical), true);
 
-    Player player (field, scenario);
+    Player player (processor, field, scenario);
     std::vector<double> costs, stepping, fieldPaint, printoutPaint;
-    double time = 0.0;
     int64_t redrawn = 0, patched = 0;
     int64_t rebuildsAtStart = 0, imagesAtStart = 0, printoutImagesAtStart = 0;
 
@@ -203,7 +217,12 @@ void run (const Scenario& scenario, float scale, float zoom)
         const auto t0 = threadCpuMs();
         time += frameSeconds;
         player.eventsUntil (time);
-        standin::advance (field, frameSeconds, outputLevel);
+        // The audio thread has just finished a block ending now.
+        processor.samplesProcessed = (int64_t) std::llround (time * sampleRate);
+        processor.lastBlockSize = 0;
+        processor.lastBlockMs = time * 1000.0;
+        playback.takeEvents();
+        playback.animate (frameSeconds);
         printout.advance (frameSeconds);
         const auto t1 = threadCpuMs();
         paintInto (fieldTarget, field, physical);

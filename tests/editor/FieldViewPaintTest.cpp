@@ -5,8 +5,8 @@
 
 #include "ViewTestSupport.h"
 
-#include "FieldFrameStandIn.h"
 #include "core/PluginProcessor.h"
+#include "editor/ContentPlayback.h"
 #include "editor/type/Type.h"
 #include "editor/widgets/FieldView.h"
 
@@ -35,10 +35,21 @@ protected:
         view = std::make_unique<FieldView> (processor);
         view->setBounds (0, 0, 1248, 237);
         view->lastInput = view->clock; // no idle hint
+        playback = std::make_unique<ContentPlayback> (processor, *view);
+    }
+
+    void play (const Swashels::ReadEvent& e) { playback->play (e, ContentPlayback::Timing::due); }
+
+    // One frame of animation with the output at this level.
+    void advance (double dt, float outputLevel)
+    {
+        processor.outputLevel = outputLevel;
+        playback->animate (dt);
     }
 
     SwashelsProcessor processor;
     std::unique_ptr<FieldView> view;
+    std::unique_ptr<ContentPlayback> playback;
 };
 } // namespace
 
@@ -240,11 +251,11 @@ TEST_F (FieldViewPaintTest, theIdleHintShowsUntilTheFirstReadAndAfterSixQuietSec
     const int hinted = viewtest::inkIn (viewtest::snapshot (*view), hintArea, 100);
     EXPECT_GT (hinted, 50);
 
-    standin::play (*view, viewtest::read (1, -1, U' '));
+    play (viewtest::read (1, -1, U' '));
     EXPECT_EQ (viewtest::inkIn (viewtest::snapshot (*view), hintArea, 100), 0);
 
     for (int frame = 0; frame < 60 * 12; ++frame)
-        standin::advance (*view, 1.0 / 60.0, 0.0);
+        advance (1.0 / 60.0, 0.0);
 
     EXPECT_TRUE (view->rings.empty());
     EXPECT_EQ (viewtest::inkIn (viewtest::snapshot (*view), hintArea, 100), hinted);
@@ -257,7 +268,7 @@ TEST_F (FieldViewPaintTest, aRippleRingMovesOutward)
     ringRead.column = 87;
     ringRead.distance = 160.0;
     ringRead.level = 1.0;
-    standin::play (*view, ringRead);
+    play (ringRead);
 
     // Mean distance of the brightly lit cells from the ring's source (bottom
     // centre of column 87), in view units.
@@ -282,12 +293,12 @@ TEST_F (FieldViewPaintTest, aRippleRingMovesOutward)
         return count > 0 ? sum / count : 0.0;
     };
 
-    standin::advance (*view, 1.0 / 60.0, 0.3);
+    advance (1.0 / 60.0, 0.3);
     const double early = litDistance();
     viewtest::keep (viewtest::snapshot (*view), "field-ring-early");
 
     for (int frame = 0; frame < 20; ++frame)
-        standin::advance (*view, 1.0 / 60.0, 0.3);
+        advance (1.0 / 60.0, 0.3);
 
     const double later = litDistance();
     viewtest::keep (viewtest::snapshot (*view), "field-ring-later");
@@ -304,15 +315,15 @@ TEST_F (FieldViewPaintTest, aPlayedReadLightsItsCellFullyThenItFades)
     e.distance = 100.0;
     e.level = 1.0;
     e.duration = 0.2;
-    standin::play (*view, e);
-    standin::advance (*view, 0.0, 0.0); // a zero-length frame (the font-change call)
+    play (e);
+    advance (0.0, 0.0); // a zero-length frame (the font-change call)
 
     EXPECT_EQ (view->levels[quietCell], 15);
     const auto area = viewtest::cellArea (*view, quietCell, 1.0f);
     EXPECT_NEAR (viewtest::brightestIn (viewtest::snapshot (*view), area), levelBrightness (15), 10);
 
     for (int frame = 0; frame < 60; ++frame)
-        standin::advance (*view, 1.0 / 60.0, 0.0);
+        advance (1.0 / 60.0, 0.0);
 
     EXPECT_LT (view->levels[quietCell], 4);
     EXPECT_LT (viewtest::brightestIn (viewtest::snapshot (*view), area), levelBrightness (4));

@@ -1,9 +1,9 @@
 // The field view and the printout in a real window: frames driven by the
-// frame loop's stand-in are painted by the window's own peer, and a real
+// frame loop's playback are painted by the window's own peer, and a real
 // press on the field holds a note on channel 1 until the button comes up.
 
-#include "FieldFrameStandIn.h"
 #include "core/PluginProcessor.h"
+#include "editor/ContentPlayback.h"
 #include "editor/widgets/FieldView.h"
 #include "editor/widgets/PrintoutView.h"
 
@@ -65,7 +65,8 @@ struct FieldWindow : ::testing::Test
     // One frame: events, animation, and the peer painting what was repainted.
     void frame()
     {
-        standin::advance (field, 1.0 / 60.0, 0.3);
+        processor.outputLevel = 0.3f;
+        playback.animate (1.0 / 60.0);
         printout.advance (1.0 / 60.0);
         field.repaint();
         printout.repaint();
@@ -74,6 +75,7 @@ struct FieldWindow : ::testing::Test
 
     SwashelsProcessor processor;
     SwashelsUI::FieldView field { processor };
+    ContentPlayback playback { processor, field };
     SwashelsUI::PrintoutView printout;
     juce::Component window;
 };
@@ -101,7 +103,7 @@ TEST_F (FieldWindow, framesArePaintedByTheWindowAndLightTheReadCells)
         e.distance = order.dist[(size_t) step % order.cells.size()];
         e.duration = 0.2;
         e.level = 1.0;
-        standin::play (field, e);
+        playback.play (e, ContentPlayback::Timing::due);
         frame();
     }
 
