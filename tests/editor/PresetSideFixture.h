@@ -32,13 +32,15 @@ struct AskedConfirmation
     std::function<void (bool)> answer;
 };
 
-struct PresetSideFixture : ::testing::Test
+// Stand-ins for the dialogs, the popup menu and the folder browser of a
+// preset side, recording what they were asked.
+struct PresetStandIns
 {
-    void SetUp() override
+    void install (PresetSide& side, juce::Component& owner)
     {
-        UserPresets::folder().deleteRecursively();
+        installed = &side;
 
-        side->makeSaveDialog = [this] (juce::Component& o, const juce::String& proposed, std::function<void (int)> answer)
+        side.makeSaveDialog = [this, &owner] (juce::Component& o, const juce::String& proposed, std::function<void (int)> answer)
         {
             EXPECT_EQ (&o, &owner);
             auto dialog = std::make_unique<FakeSaveDialog>();
@@ -47,32 +49,51 @@ struct PresetSideFixture : ::testing::Test
             dialogs.push_back (dialog.get());
             return std::unique_ptr<SavePresetDialog> (std::move (dialog));
         };
-        side->confirm = [this] (juce::Component&, const Confirmation& c, std::function<void (bool)> answer)
+        side.confirm = [this] (juce::Component&, const Confirmation& c, std::function<void (bool)> answer)
         {
             confirmations.push_back ({ c, std::move (answer) });
         };
-        side->notify = [this] (juce::Component&, const juce::String& title, const juce::String& message)
+        side.notify = [this] (juce::Component&, const juce::String& title, const juce::String& message)
         {
             notices.add (title + ": " + message);
         };
-        side->showPopup = [this] (juce::PopupMenu menu, juce::Component&, std::function<void (int)> onResult)
+        side.showPopup = [this] (juce::PopupMenu menu, juce::Component& anchor, std::function<void (int)> onResult)
         {
             shownMenu = std::move (menu);
+            menuAnchor = &anchor;
             menuResult = std::move (onResult);
         };
-        side->openFolder = [this] (const juce::File& folder) { openedFolders.push_back (folder); };
+        side.openFolder = [this] (const juce::File& folder) { openedFolders.push_back (folder); };
     }
-
-    void TearDown() override { UserPresets::folder().deleteRecursively(); }
 
     // The dialog opened last, typed into and answered.
     void answerSave (const juce::String& typed, int result = 1)
     {
         ASSERT_FALSE (dialogs.empty());
-        ASSERT_NE (side->saveDialog, nullptr);
+        ASSERT_NE (installed->saveDialog, nullptr);
         dialogs.back()->typed = typed;
         dialogs.back()->answer (result);
     }
+
+    PresetSide* installed = nullptr;
+    std::vector<FakeSaveDialog*> dialogs; // owned by the side's saveDialog while open
+    std::vector<AskedConfirmation> confirmations;
+    juce::StringArray notices;
+    juce::PopupMenu shownMenu;
+    juce::Component* menuAnchor = nullptr;
+    std::function<void (int)> menuResult;
+    std::vector<juce::File> openedFolders;
+};
+
+struct PresetSideFixture : ::testing::Test, PresetStandIns
+{
+    void SetUp() override
+    {
+        UserPresets::folder().deleteRecursively();
+        install (*side, owner);
+    }
+
+    void TearDown() override { UserPresets::folder().deleteRecursively(); }
 
     juce::RangedAudioParameter& param (const juce::String& id)
     {
@@ -94,13 +115,6 @@ struct PresetSideFixture : ::testing::Test
     SwashelsProcessor processor;
     juce::Component owner;
     std::unique_ptr<PresetSide> side = std::make_unique<PresetSide> (processor, owner);
-
-    std::vector<FakeSaveDialog*> dialogs; // owned by side->saveDialog while open
-    std::vector<AskedConfirmation> confirmations;
-    juce::StringArray notices;
-    juce::PopupMenu shownMenu;
-    std::function<void (int)> menuResult;
-    std::vector<juce::File> openedFolders;
 };
 
 // One item of a popup menu as the user sees it.
