@@ -104,7 +104,8 @@ TEST_F (FooterTest, theSizeButtonIsDimUntilHighlighted)
 
 //==============================================================================
 // The footer inside the content of a scaled editor, its size button asking the
-// editor for its zoom menu, as an editor built on the kit wires it.
+// editor for its zoom menu, as an editor built on the kit wires it. Each editor
+// has a window name of its own, so no zoom saved by an earlier run is found.
 struct ContentHolder
 {
     ContentHolder() { designContent.setSize (1280, 816); }
@@ -114,7 +115,8 @@ struct ContentHolder
 struct ZoomingEditor : private ContentHolder, public qel::ScaledEditor
 {
     explicit ZoomingEditor (juce::AudioProcessor& processor, const qel::family::Palette& palette)
-        : ScaledEditor (processor, designContent, "Footer test window", 1.0), footer (designContent, palette)
+        : ScaledEditor (processor, designContent, "Footer test window " + juce::Uuid().toString(), 1.0),
+          footer (designContent, palette)
     {
         designContent.addAndMakeVisible (footer);
         footer.setBounds (0, 776, 1280, 40);
