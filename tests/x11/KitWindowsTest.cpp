@@ -74,6 +74,8 @@ struct KitWindows : ::testing::Test
         window.addToDesktop (0);
         window.setVisible (true);
         ASSERT_TRUE (pumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; }));
+        window.toFront (true); // the window an earlier case left may still hold the keyboard
+        pumpUntil ([&] { return window.getPeer()->isFocused(); }, 2000);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     }
 };
