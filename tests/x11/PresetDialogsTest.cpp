@@ -76,7 +76,12 @@ TEST_F (RealDialogs, aNameTypedIntoTheSaveDialogIsSaved)
 
     side.askToSavePreset();
     ASSERT_NE (side.saveDialog, nullptr);
-    ASSERT_TRUE (pumpUntil ([] { return focusedEditor() != nullptr; })) << "the name editor takes the focus";
+    // Typing goes where the X server's focus is: wait until that is the dialog.
+    ASSERT_TRUE (pumpUntil ([]
+    {
+        auto* editor = focusedEditor();
+        return editor != nullptr && editor->getPeer() != nullptr && editor->getPeer()->isFocused();
+    })) << "the name editor takes the focus";
     EXPECT_EQ (focusedEditor()->getName(), "name");
 
     // The proposal ("" for Default) is selected, so typing replaces it.
