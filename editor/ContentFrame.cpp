@@ -6,6 +6,8 @@
 #include "editor/ControlRules.h"
 #include "editor/SwashelsContent.h"
 #include "editor/type/Type.h"
+#include "engine/CharacterClass.h"
+#include "engine/CharacterCode.h"
 #include "engine/Scales.h"
 
 #include <cmath>
@@ -66,6 +68,12 @@ void SwashelsContent::timerCallback()
     tick (dt);
     lastTickMs = now;
 
+    // The frame's painting happens here, not at some later message: JUCE
+    // skips the editor's own paint at zoom 1.0 (an opaque child covers it),
+    // so only the peer's flush sees the whole frame's cost.
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+
     const auto cost = juce::Time::getMillisecondCounterHiRes() - now + paintMs;
     paintMs = 0.0;
     frameCost += 0.05 * (cost - frameCost);
@@ -79,14 +87,28 @@ void SwashelsContent::timerCallback()
 
 void SwashelsContent::tick (double dt)
 {
-    const auto text = processor.getText();
-    syncFieldText (text);
+    // The text is read and compared only when its version moved: a long
+    // pasted text is not copied or compared every frame.
+    const auto version = processor.textVersion.load();
+    const bool textMoved = version != shownTextVersion;
+    if (textMoved)
+    {
+        shownTextVersion = version;
+        shownText = processor.getText();
+        playback.textChanged();
+        syncFieldText (shownText);
+    }
+
+    playback.followScramble();
+    playback.takeEvents();
+    playback.animate (dt);
+
     const auto program = processor.getCurrentProgram();
-    if (text != printoutText || program != printoutProgram)
+    if ((textMoved && shownText != printoutText) || program != printoutProgram)
     {
         if (printoutProgram != -2)
             printout.clear();
-        printoutText = text;
+        printoutText = shownText;
         printoutProgram = program;
     }
     printout.advance (dt);
@@ -97,7 +119,7 @@ void SwashelsContent::tick (double dt)
     syncTextBox();
     keepTextSwitch.refresh();
     applyControlRules();
-    refreshLegend (text);
+    refreshLegend();
     applyFont();
 }
 
@@ -127,9 +149,8 @@ void SwashelsContent::syncTextBox()
         return;
 
     seenTextVersion = version;
-    const auto text = processor.getText();
-    if (textBox.getText() != text)
-        textBox.setText (text, false);
+    if (textBox.getText() != shownText)
+        textBox.setText (shownText, false);
 }
 
 void SwashelsContent::applyControlRules()
@@ -149,18 +170,20 @@ void SwashelsContent::applyControlRules()
         robotLiltRow.setVisible (rules.robotLiltShown);
 }
 
-void SwashelsContent::refreshLegend (const juce::String& text)
+void SwashelsContent::refreshLegend()
 {
     const auto flip = wholeValue (processor, "xor");
     const auto shift = wholeValue (processor, "rotate");
     const auto voice = wholeValue (processor, "voice");
-    const auto key = text + "|" + juce::String (flip) + "|" + juce::String (shift) + "|" + juce::String (voice);
+    // The text stands in the key by its version, so the key stays short.
+    const auto key = juce::String (shownTextVersion) + "|" + juce::String (flip) + "|" + juce::String (shift) + "|"
+                   + juce::String (voice);
 
     if (key == legend.key)
         return;
 
     legend.key = key;
-    legend.rows = Legend::rowsFor (text, flip, shift, voice);
+    legend.rows = Legend::rowsFor (shownText, flip, shift, voice);
     legend.repaint();
 }
 
@@ -174,19 +197,12 @@ std::vector<SwashelsContent::Legend::Row> SwashelsContent::Legend::rowsFor (cons
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
-        if (juce::CharacterFunctions::isWhitespace (c) || ! seen.insert (c).second)
+        if (Swashels::isSpace ((char32_t) c) || ! seen.insert (c).second)
             continue;
 
-        auto code = (flip ^ (int) c) & 0xff;
-        if (shift != 0)
-        {
-            const auto r = ((shift % 8) + 8) % 8;
-            code = ((code << r) | (code >> (8 - r))) & 0xff;
-        }
-
-        auto kind = code >> 5;
-        if (voice != 0 && (code < 32 || (code >= 64 && code <= 127)))
-            kind = voice + 7;
+        // The engine's own rules: what a character plays as is what it shows as.
+        const auto code = Swashels::flipAndShift ((int) c, flip, shift);
+        const auto kind = Swashels::kindOf (code, voice);
 
         if (kind >= 0 && kind < numKinds && counts[(size_t) kind] < samplesPerKind)
         {

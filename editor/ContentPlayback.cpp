@@ -39,6 +39,27 @@ ContentPlayback::ContentPlayback (SwashelsProcessor& p, SwashelsUI::FieldView& v
 
     lostSeen = queue.dropped.load (std::memory_order_relaxed);
     view.pending.reserve ((size_t) (maxPending + SwashelsUI::FieldView::drainSize));
+    modWheelChoice = processor.state.getRawParameterValue ("modWheel");
+    rotate = processor.state.getRawParameterValue ("rotate");
+}
+
+void ContentPlayback::followScramble()
+{
+    const auto whole = [] (const std::atomic<float>* value) {
+        const auto v = value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+        return std::isfinite (v) ? (int) std::lround (v) : 0;
+    };
+
+    // The mod wheel's choice 1 is Scramble.
+    const double garble = whole (modWheelChoice) == 1 ? (double) processor.modWheelValue.load (std::memory_order_relaxed) : 0.0;
+    const int shift = whole (rotate);
+
+    if (garble != view.garble || (garble > 0.0 && shift != view.shift))
+    {
+        view.garble = garble;
+        view.shift = shift;
+        view.dirty = true;
+    }
 }
 
 void ContentPlayback::textChanged()

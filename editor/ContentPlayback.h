@@ -9,6 +9,7 @@
 
 #include "engine/ReadEvent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -38,6 +39,10 @@ public:
     // belong to the old text and are dropped.
     void textChanged();
 
+    // The scramble view: the field shows characters scrambled by the mod
+    // wheel while it drives Scramble, with the Shift setting.
+    void followScramble();
+
     // Drain, playback and cap: takes what the queue holds (at most 2048
     // events) and plays every held event that is due.
     void takeEvents();
@@ -59,6 +64,8 @@ public:
     double audioClock() const;
     double samplesPerSecond() const;
 
+    // The wall clock the audio clock estimate runs on.
+    WallClock wallClock;
     // Samples stamped before this belong to an old text; -1 before any change.
     int64_t textChangedAt = -1;
     // The processor's count of events lost to a full queue, as last seen.
@@ -76,7 +83,8 @@ private:
 
     SwashelsProcessor& processor;
     SwashelsUI::FieldView& view;
-    WallClock wallClock;
+    const std::atomic<float>* modWheelChoice = nullptr;
+    const std::atomic<float>* rotate = nullptr;
     // Readers that started or read and have not ended: when events are lost,
     // these are ended so no ring source, sung cell or printout line stays busy.
     std::set<int> openReaders;

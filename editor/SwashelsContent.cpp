@@ -147,6 +147,7 @@ SwashelsContent::SwashelsContent (SwashelsProcessor& p)
       palette (editorPalette()),
       header (palette, "CLATTERMERE", "Type it. Play it.", presetSource (p, presetSide)),
       field (p),
+      playback (p, field),
       keys (p.keyboardState),
       keyBox (p.state),
       mixButton ("Mix", mixHelp.text),

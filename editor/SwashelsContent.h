@@ -8,6 +8,7 @@
 // it to the window as a whole.
 
 #include "core/PluginProcessor.h"
+#include "editor/ContentPlayback.h"
 #include "editor/PresetSide.h"
 #include "editor/type/FitButton.h"
 #include "editor/type/FontButton.h"
@@ -112,6 +113,12 @@ public:
     std::unique_ptr<SwashelsUI::KeyPicker> keyPicker;
     std::unique_ptr<SwashelsUI::MixCard> mixCard;
     SwashelsUI::FieldView field;
+    // Plays the engine's read events onto the field and animates it.
+    ContentPlayback playback;
+    // The processor's text as of `textVersion` = shownTextVersion: read once
+    // per version, so a long text is neither copied nor compared every frame.
+    juce::String shownText;
+    int shownTextVersion = -1;
     SwashelsUI::PrintoutView printout;
     juce::String printoutText;
     int printoutProgram = -2;
@@ -151,7 +158,7 @@ private:
     void syncFieldText (const juce::String& text);
     void syncTextBox();
     void applyControlRules();
-    void refreshLegend (const juce::String& text);
+    void refreshLegend();
     void applyFont();
 
     // Posts the deletion of an overlay card to a later message, so a card is

@@ -350,3 +350,41 @@ TEST_F (ContentPlaybackTest, eventsLostToAFullQueueEndEveryOpenReader)
     ASSERT_EQ (seen.size(), 1u);
     EXPECT_TRUE (seen[0].ended);
 }
+
+TEST_F (ContentPlaybackTest, theScrambleViewFollowsTheWheelOnlyWhileItDrivesScramble)
+{
+    auto set = [this] (const char* id, float plain) {
+        auto* p = processor.state.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    };
+
+    processor.modWheelValue = 0.6f;
+    set ("modWheel", 1.0f); // Scramble
+    set ("rotate", 3.0f);
+    view.dirty = false;
+    playback.followScramble();
+    EXPECT_FLOAT_EQ ((float) view.garble, 0.6f);
+    EXPECT_EQ (view.shift, 3);
+    EXPECT_TRUE (view.dirty);
+
+    view.dirty = false;
+    playback.followScramble();
+    EXPECT_FALSE (view.dirty); // nothing moved
+
+    set ("rotate", 5.0f);
+    playback.followScramble();
+    EXPECT_EQ (view.shift, 5);
+    EXPECT_TRUE (view.dirty);
+
+    set ("modWheel", 2.0f); // Mutate: the view shows the text as it is
+    view.dirty = false;
+    playback.followScramble();
+    EXPECT_EQ (view.garble, 0.0);
+    EXPECT_TRUE (view.dirty);
+
+    // Without scrambling a Shift change does not touch the view.
+    view.dirty = false;
+    set ("rotate", 1.0f);
+    playback.followScramble();
+    EXPECT_FALSE (view.dirty);
+}

@@ -1,13 +1,11 @@
 // End to end: a headless processor renders a held chord block by block while
-// the editor's frame runs on injected time. The field's lit cells, the
+// the editor content's frame (its tick) runs on injected time. The field's lit cells, the
 // readers' rings and the printout's lines follow the engine's reads in the
 // order the engine made them, each shown in the first frame whose audio
 // clock estimate has reached it.
 
 #include "core/PluginProcessor.h"
-#include "editor/ContentPlayback.h"
-#include "editor/widgets/FieldView.h"
-#include "editor/widgets/PrintoutView.h"
+#include "editor/SwashelsContent.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +59,12 @@ protected:
     {
         processor.setRateAndBufferSizeDetails (rate, blockSize);
         processor.prepareToPlay (rate, blockSize);
-        field.onRead = [this] (const Swashels::ReadEvent& e) {
-            shown.push_back ({ e, playback.audioClock(), frame });
-            printout.add (e);
+        content->playback.wallClock = [this] { return nowMs; };
+        // Watch what the field passes on to the printout.
+        field.onRead = [this, toPrintout = field.onRead] (const Swashels::ReadEvent& e) {
+            shown.push_back ({ e, content->playback.audioClock(), frame });
+            toPrintout (e);
         };
-        field.lastText = processor.getText();
-        field.field.text = field.field.makeText (Swashels::Field::decode (field.lastText.toStdString()));
     }
 
     // Runs the audio and the frames side by side for this many milliseconds
@@ -100,10 +98,8 @@ protected:
                 ++frame;
                 const auto before = shown.size();
                 frameTimes.push_back (nowMs);
-                frameEstimates.push_back (playback.audioClock());
-                playback.takeEvents();
-                playback.animate (frameMs / 1000.0);
-                printout.advance (frameMs / 1000.0);
+                frameEstimates.push_back (content->playback.audioClock());
+                content->tick (frameMs / 1000.0);
                 checkFrame (before);
             }
         }
@@ -174,12 +170,12 @@ protected:
 
     SwashelsProcessor processor;
     Reference reference;
-    SwashelsUI::FieldView field { processor };
-    SwashelsUI::PrintoutView printout;
     double nowMs = 1000.0, audioMs = 1000.0, frameAtMs = 1000.0 + frameMs;
     int frame = 0;
     float peak = 0.0f;
-    ContentPlayback playback { processor, field, [this] { return nowMs; } };
+    std::unique_ptr<SwashelsContent> content { std::make_unique<SwashelsContent> (processor) };
+    SwashelsUI::FieldView& field = content->field;
+    SwashelsUI::PrintoutView& printout = content->printout;
     std::vector<Shown> shown;
     std::vector<double> frameTimes, frameEstimates; // of frames 1, 2, ...
 };
@@ -208,7 +204,7 @@ TEST_F (PlaybackEndToEnd, aHeldChordLightsTheReadCellsRingsAndPrintoutInOrderAnd
     // could show, against what the field passed on to the printout.
     std::vector<Swashels::ReadEvent> expected;
     std::vector<double> arrived;
-    const double lastEstimate = playback.audioClock();
+    const double lastEstimate = content->playback.audioClock();
 
     for (size_t i = 0; i < reference.events.size(); ++i)
     {
