@@ -2,12 +2,17 @@
 // events inside the blocks, rendered through SwashelsProcessor::processBlock
 // and, for comparison, through the engine alone with the same settings and
 // notes. Prints one line per scenario and block size: the real-time factor
-// (seconds of audio per CPU second) and the longest block against its length.
+// (seconds of audio per CPU second), the time per call, the longest block
+// against its length and the blocks over it; then the fixed cost of a call
+// (the time of a 1-frame call less that of one frame of a 512-frame block),
+// and a stress case of on-screen note pairs: about 7 MIDI events in every
+// 64-frame block.
 
 #include "core/PluginProcessor.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -15,7 +20,7 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr double seconds = 30.0;
+constexpr double seconds = 10.0;
 constexpr int program = 3;       // "Cathedral Computer": reverb with shimmer, Mutate
 constexpr int chordMajor7 = 6;
 constexpr int heldKey = 57;
@@ -60,6 +65,8 @@ struct Figures
     double realTime = 0.0;    // seconds of audio per CPU second
     double longestMs = 0.0;
     double blockMs = 0.0;
+    double callUs = 0.0;      // CPU time per block
+    int overBudget = 0;       // blocks that took longer than their length
 };
 
 template <typename RenderBlock>
@@ -75,9 +82,13 @@ Figures run (int blockSize, RenderBlock&& renderBlock)
         const auto t0 = std::chrono::steady_clock::now();
         renderBlock (b);
         const auto t1 = std::chrono::steady_clock::now();
-        f.longestMs = std::max (f.longestMs, std::chrono::duration<double, std::milli> (t1 - t0).count());
+        const double ms = std::chrono::duration<double, std::milli> (t1 - t0).count();
+        f.longestMs = std::max (f.longestMs, ms);
+        f.overBudget += ms > f.blockMs ? 1 : 0;
     }
-    f.realTime = blocks * blockSize / sampleRate / std::max (1e-9, threadCpuSeconds() - start);
+    const double cpu = std::max (1e-9, threadCpuSeconds() - start);
+    f.realTime = blocks * blockSize / sampleRate / cpu;
+    f.callUs = 1e6 * cpu / blocks;
     return f;
 }
 
@@ -97,11 +108,25 @@ std::unique_ptr<SwashelsProcessor> makeProcessor (int blockSize)
     return p;
 }
 
-Figures benchProcessor (int blockSize)
+// Note pairs every 0.2 ms on top of the chord: keys pressed and released in
+// turn at about 7 events per 64-frame block, as fast playing on the screen's
+// keys or the field would send them.
+std::vector<Event> stressScript (int blocks, int blockSize)
+{
+    std::vector<Event> events { { 0, 0, 0, heldKey } };
+    const int spacing = (int) std::lround (0.0002 * sampleRate) + 1;   // 10 samples
+    int key = 0;
+    for (int b = 1; b < blocks; ++b)
+        for (int at = spacing / 2; at < blockSize; at += spacing, ++key)
+            events.push_back ({ b, at, key % 2, 64 + (key / 2) % 16 });
+    return events;
+}
+
+Figures benchProcessor (int blockSize, bool stress = false)
 {
     auto p = makeProcessor (blockSize);
     const int blocks = (int) (seconds * sampleRate / blockSize);
-    const auto events = script (blocks, blockSize);
+    const auto events = stress ? stressScript (blocks, blockSize) : script (blocks, blockSize);
 
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
@@ -194,26 +219,35 @@ int main()
 {
     const juce::ScopedJuceInitialiser_GUI gui;
 
-    std::printf ("%-10s %6s %10s %12s %10s\n", "scenario", "block", "realtime", "longest ms", "block ms");
+    std::printf ("%-10s %6s %10s %10s %12s %10s %6s\n", "scenario", "block", "realtime", "us/call", "longest ms",
+                 "block ms", "over");
 
-    double processorAt512 = 0.0, engineAt512 = 0.0;
+    const auto print = [] (const char* name, int blockSize, const Figures& f)
+    {
+        std::printf ("%-10s %6d %9.1fx %10.2f %12.3f %10.3f %6d\n", name, blockSize, f.realTime, f.callUs, f.longestMs,
+                     f.blockMs, f.overBudget);
+    };
 
-    for (int blockSize : { 64, 512 })
+    Figures engineAt[2], processorAt[2];   // 1 and 512 frames
+    for (int blockSize : { 1, 16, 64, 512 })
     {
         const auto engineFigures = benchEngine (blockSize);
         const auto processorFigures = benchProcessor (blockSize);
+        print ("engine", blockSize, engineFigures);
+        print ("processor", blockSize, processorFigures);
 
-        for (const auto& [name, f] : { std::pair { "engine", engineFigures }, std::pair { "processor", processorFigures } })
-            std::printf ("%-10s %6d %9.1fx %12.3f %10.3f\n", name, blockSize, f.realTime, f.longestMs, f.blockMs);
-
-        if (blockSize == 512)
+        if (blockSize == 1 || blockSize == 512)
         {
-            processorAt512 = processorFigures.realTime;
-            engineAt512 = engineFigures.realTime;
+            engineAt[blockSize == 1 ? 0 : 1] = engineFigures;
+            processorAt[blockSize == 1 ? 0 : 1] = processorFigures;
         }
     }
 
+    print ("stress", 64, benchProcessor (64, true));
+
+    const auto fixedCost = [] (const Figures* f) { return f[0].callUs - f[1].callUs / 512.0; };
+    std::printf ("fixed cost per call: engine %.2f us, processor %.2f us\n", fixedCost (engineAt), fixedCost (processorAt));
     std::printf ("processor cost over the engine alone at 512 frames: %+.1f%%\n",
-                 100.0 * (engineAt512 / std::max (1e-9, processorAt512) - 1.0));
+                 100.0 * (engineAt[1].realTime / std::max (1e-9, processorAt[1].realTime) - 1.0));
     return 0;
 }
