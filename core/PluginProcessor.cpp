@@ -88,7 +88,9 @@ SwashelsProcessor::SwashelsProcessor()
     static std::once_flag dictionaryLoaded;
     std::call_once (dictionaryLoaded, [] { Swashels::speech::loadWords(); });
 
-    applyText (getText());
+    // No audio thread runs yet: the first text goes straight in.
+    engine.field.text = makeTextModel (getText());
+    engine.resetForNewText();
     triggerAsyncUpdate();
 }
 
@@ -96,6 +98,8 @@ SwashelsProcessor::~SwashelsProcessor()
 {
     state.removeParameterListener ("robotTiming", this);
     cancelPendingUpdate();
+    delete pendingText.exchange (nullptr);
+    freeRetiredText();
 }
 
 bool SwashelsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -141,6 +145,8 @@ void SwashelsProcessor::parameterChanged (const juce::String&, float)
 
 void SwashelsProcessor::handleAsyncUpdate()
 {
+    freeRetiredText();
+
     if (latencyDirty.exchange (false))
         setLatencySamples (latencyRule());
 
@@ -246,18 +252,45 @@ void SwashelsProcessor::setStateProperty (const juce::Identifier& name, const ju
     state.state.setProperty (name, value, nullptr);
 }
 
+std::unique_ptr<Swashels::Field::Text> SwashelsProcessor::makeTextModel (const juce::String& text) const
+{
+    // The field's grid and orders never change after construction, so the
+    // model is built here while the audio thread reads the installed one.
+    return engine.field.makeText (Swashels::Field::decode (text.toStdString()));
+}
+
 void SwashelsProcessor::applyText (const juce::String& text)
 {
-    // Built without a lock: the audio thread only reads the installed model.
-    auto model = engine.field.makeText (Swashels::Field::decode (text.toStdString()));
+    auto model = makeTextModel (text);
 
+    // Emptied first, so that the audio thread finds room for the model it
+    // replaces and takes the new one at its next block.
+    freeRetiredText();
+
+    // A model still waiting was never installed: the new one replaces it.
+    std::unique_ptr<Swashels::Field::Text> unused (pendingText.exchange (model.release(), std::memory_order_acq_rel));
+}
+
+void SwashelsProcessor::takePendingText()
+{
+    // Only the audio thread fills retiredText, so once it is seen empty it
+    // stays empty until filled below; while it is full the new text waits a
+    // block, because the audio thread never frees memory.
+    if (retiredText.load (std::memory_order_acquire) != nullptr)
+        return;
+
+    if (auto* next = pendingText.exchange (nullptr, std::memory_order_acq_rel))
     {
-        const juce::SpinLock::ScopedLockType lock (engineLock);
-        std::swap (engine.field.text, model);
-        engine.resetForNewText();
+        auto* old = engine.field.text.release();
+        engine.field.text.reset (next);
+        engine.resetForNewText(); // also drops the engine's last pointer into the old model
+        retiredText.store (old, std::memory_order_release);
     }
+}
 
-    model.reset(); // the old model, freed outside the lock
+void SwashelsProcessor::freeRetiredText()
+{
+    delete retiredText.exchange (nullptr, std::memory_order_acq_rel);
 }
 
 //==============================================================================

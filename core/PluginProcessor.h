@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class SwashelsProcessor : public juce::AudioProcessor,
@@ -102,8 +103,10 @@ public:
     // Raised whenever the text is replaced; the editor rebuilds its model when it moves.
     std::atomic<int> textVersion { 0 };
 
-    // The engine and its lock. The audio thread holds engineLock for a whole
-    // block; other threads take it only to prepare the engine or swap a text.
+    // The engine and its lock. The audio thread never waits for it: it only
+    // tries to take it for a block, and a block that finds it taken (the
+    // engine being prepared) stays silent. Only prepareToPlay takes it on
+    // another thread; a new text reaches the engine through pendingText.
     Swashels::Engine engine;
     juce::SpinLock engineLock;
 
@@ -145,7 +148,19 @@ public:
     ReadEventQueue readEvents;
 
 private:
+    // The text models on their way to and from the audio thread, each a slot
+    // of one: applyText puts a new model into pendingText; the audio thread
+    // takes it at the start of a block and leaves the model it replaced in
+    // retiredText, which the other threads free. Both are owned by the slot.
+    std::atomic<Swashels::Field::Text*> pendingText { nullptr };
+    std::atomic<Swashels::Field::Text*> retiredText { nullptr };
+
+    std::unique_ptr<Swashels::Field::Text> makeTextModel (const juce::String& text) const;
     void applyText (const juce::String& text);
+    // Audio thread, at the start of a block: installs a pending text model.
+    void takePendingText();
+    // Any thread but the audio thread: frees the model the audio thread replaced.
+    void freeRetiredText();
     void sanitiseParameters (juce::ValueTree& tree) const;
 
     float raw (RawParam p) const noexcept { return rawParams[(size_t) p]->load (std::memory_order_relaxed); }

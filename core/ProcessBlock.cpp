@@ -24,7 +24,13 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
     const auto host = readHostPosition (n);
 
-    const juce::SpinLock::ScopedLockType lock (engineLock);
+    // Never waits: while prepareToPlay holds the engine, the block stays silent.
+    const juce::SpinLock::ScopedTryLockType lock (engineLock);
+
+    if (! lock.isLocked())
+        return;
+
+    takePendingText();
 
     lastBpm = host.bpm;
     engine.settings = readSettings (host.bpm);

@@ -167,6 +167,10 @@ TEST_F (ShellTest, setTextSwapsTheEngineTextRewindsAndCounts)
     EXPECT_TRUE (p->stateChangedForHost.load());
     EXPECT_EQ (p->getText(), juce::String::fromUTF8 ("na\xc3\xafve"));
 
+    // The audio thread takes the new model at the start of its next block.
+    EXPECT_EQ (withEngine (*p, [] (Swashels::Engine& e) { return e.readOnPos; }), 9);
+    process (*p, 64);
+
     withEngine (*p, [] (Swashels::Engine& e)
     {
         EXPECT_EQ (e.field.text->chars, U"na\u00efve");
@@ -179,6 +183,45 @@ TEST_F (ShellTest, setTextSwapsTheEngineTextRewindsAndCounts)
     // Case matters: a text differing only in case is a new text.
     p->setText (juce::String::fromUTF8 ("NA\xc3\xafVE"));
     EXPECT_EQ (p->textVersion.load(), version + 2);
+}
+
+// The text reaches the audio thread through a slot of one: of two texts set
+// before a block, the block installs the last.
+TEST_F (ShellTest, twoTextsBeforeABlockInstallTheLast)
+{
+    p->setText ("first words");
+    p->setText ("second words");
+    process (*p, 64);
+    EXPECT_EQ (withEngine (*p, [] (Swashels::Engine& e) { return e.field.text->chars; }), U"second words");
+
+    // And again after the replaced model has gone back to be freed.
+    p->setText ("third words");
+    p->handleUpdateNowIfNeeded();
+    process (*p, 64);
+    EXPECT_EQ (withEngine (*p, [] (Swashels::Engine& e) { return e.field.text->chars; }), U"third words");
+}
+
+// The callback never waits for the engine: while another thread holds it (as
+// prepareToPlay does), a block returns at once, silent, and leaves a new
+// text waiting for the next block.
+TEST_F (ShellTest, aBlockWhileTheEngineIsBusyReturnsSilentAtOnce)
+{
+    process (*p, 512, noteOn (60));
+    p->setText ("waiting words");
+    const auto processed = p->samplesProcessed.load();
+
+    juce::AudioBuffer<float> audio (2, 512);
+    {
+        const juce::SpinLock::ScopedLockType busy (p->engineLock);
+        juce::MidiBuffer midi;
+        p->processBlock (audio, midi);
+    }
+    EXPECT_EQ (peakOf (audio), 0.0f);
+    EXPECT_EQ (p->samplesProcessed.load(), processed);
+    EXPECT_EQ (withEngine (*p, [] (Swashels::Engine& e) { return e.field.text->chars; }), U"the river remembers every stone it has passed over");
+
+    process (*p, 512);
+    EXPECT_EQ (withEngine (*p, [] (Swashels::Engine& e) { return e.field.text->chars; }), U"waiting words");
 }
 
 TEST_F (ShellTest, hostUpdateReportsProgramStateAndLatency)

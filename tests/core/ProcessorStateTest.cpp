@@ -132,6 +132,7 @@ TEST_F (StateTest, restoreRaisesTextVersionAndLoadFlagsButNoHostFlag)
     EXPECT_TRUE (other->stateLoaded);
     EXPECT_FALSE (other->stateChangedForHost);
     EXPECT_EQ (other->getText(), "something else");
+    process (*other, 64);
     EXPECT_EQ (withEngine (*other, [] (Swashels::Engine& e) { return e.field.text->chars; }), U"something else");
 }
 
