@@ -4,8 +4,10 @@
 
 #include "core/XmlNesting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -17,6 +19,29 @@ size_t lengthOfString (const char* bytes, size_t available)
 {
     const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, available));
     return zero != nullptr ? (size_t) (zero - bytes) : available;
+}
+
+// XML that gives an element the same attribute twice is not well-formed, yet
+// JUCE keeps both: the tree would then read one value and save the other.
+// Property names are pooled identifiers, so equal names share an address.
+bool repeatsAProperty (const juce::ValueTree& tree)
+{
+    std::vector<const void*> names;
+    names.reserve ((size_t) tree.getNumProperties());
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        names.push_back (tree.getPropertyName (i).getCharPointer().getAddress());
+
+    std::sort (names.begin(), names.end());
+
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return true;
+
+    for (const auto& child : tree)
+        if (repeatsAProperty (child))
+            return true;
+
+    return false;
 }
 
 void dropTextElements (juce::XmlElement& element)
@@ -96,7 +121,12 @@ juce::ValueTree StateFormat::treeFromXml (const juce::String& text)
         return {};
 
     dropTextElements (*xml);
-    return juce::ValueTree::fromXml (*xml);
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (repeatsAProperty (tree))
+        return {};
+
+    return tree;
 }
 
 std::optional<double> StateFormat::finiteNumber (const juce::var& value)

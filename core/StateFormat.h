@@ -31,8 +31,9 @@ struct StateFormat
     static juce::ValueTree read (const void* data, int size);
 
     // The tree an XML text holds, of any root tag; an invalid tree when the
-    // text is no XML or is nested deeper than maxDepth (checked before JUCE's
-    // recursive parser sees it). Text nodes are dropped: trees have none.
+    // text is no XML, is nested deeper than maxDepth (checked before JUCE's
+    // recursive parser sees it) or gives an element the same attribute twice.
+    // Text nodes are dropped: trees have none.
     static juce::ValueTree treeFromXml (const juce::String& text);
 
     // The number a stored parameter value holds; nothing when the value is

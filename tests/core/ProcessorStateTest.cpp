@@ -260,6 +260,10 @@ TEST_F (StateTest, rejectedBlobsChangeNothing)
         blobWith (deep),
         blobWith ("<!DOCTYPE x [<!ENTITY e \"<SWASHELS/>\">]><SWASHELS text=\"&e;\"/>"),
         blobWith ("<SWASHELS text=\"&unknown;\"/>"),
+        // A repeated attribute: the tree would play one value and save the other.
+        blobWith ("<SWASHELS text=\"a\"><PARAM id=\"stopOnRelease\" value=\"1.0\" id=\"tempo\" value=\"128.0\"/></SWASHELS>"),
+        blobWith ("<SWASHELS text=\"a\"><PARAM id=\"tempo\" value=\"90.0\" value=\"128.0\"/></SWASHELS>"),
+        blobWith ("<SWASHELS text=\"a\" text=\"b\"/>"),
         juce::MemoryBlock ("SWASHELS-STATX\0\1\0\0\0<SWASHELS/>\0", 31),
         juce::MemoryBlock ("SWASHELS-STATE", 14),
         juce::MemoryBlock ("SWASHELS-STATE\0\1\0", 17),
