@@ -20,7 +20,8 @@ packages=(
     libgtest-dev
     gzip
     fonts-inter fonts-jetbrains-mono fonts-dejavu-core
-    xvfb xdotool imagemagick
+    xvfb xdotool imagemagick x11-utils
+    jackd2
 )
 
 # Node.js and npm come from Debian unless the machine already has an npm.
