@@ -9,6 +9,9 @@
 // frame, whole-base redraws per second, base cells patched per frame and
 // images built after warm-up.
 //
+// Each scenario also times the whole editor content's frame (its tick, with
+// no window: events, playback, animation, keys, controls and legend).
+//
 // Scenarios:
 //   idle      streaks only, nothing playing;
 //   readers   32 readers stepping at 1/64 notes at 180 bpm (48 reads per
@@ -17,6 +20,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/ContentPlayback.h"
+#include "editor/SwashelsContent.h"
 #include "editor/widgets/FieldView.h"
 #include "editor/widgets/PrintoutView.h"
 #include "engine/Scales.h"
@@ -253,6 +257,44 @@ void run (const Scenario& scenario, float scale, float zoom)
                  (long long) (printout.glyphImagesBuilt - printoutImagesAtStart));
     std::fflush (stdout);
 }
+// The whole content's frame, as its timer runs it without a window: tick
+// alone (events, playback, animation, keys, controls, legend), with the same
+// synthetic events arriving through the processor's queue.
+void runContent (const Scenario& scenario)
+{
+    SwashelsProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, 512);
+    processor.outputLevel = (float) outputLevel;
+    double time = 0.0;
+    SwashelsContent content (processor);
+    content.stopTimer();
+    content.playback.wallClock = [&time] { return time * 1000.0; };
+    content.tick (0.0); // lays the text
+    content.field.garble = scenario.readers ? 0.5 : 0.0;
+
+    Player player (processor, content.field, scenario);
+    std::vector<double> ticks;
+
+    for (int frame = 0; frame < warmupFrames + measuredFrames; ++frame)
+    {
+        time += frameSeconds;
+        player.eventsUntil (time);
+        processor.samplesProcessed = (int64_t) std::llround (time * sampleRate);
+        processor.lastBlockSize = 0;
+        processor.lastBlockMs = time * 1000.0;
+
+        const auto t0 = threadCpuMs();
+        content.tick (frameSeconds);
+        const auto t1 = threadCpuMs();
+
+        if (frame >= warmupFrames)
+            ticks.push_back (t1 - t0);
+    }
+
+    std::printf ("%-8s content tick alone (no window) | CPU ms median %5.2f p95 %5.2f max %5.2f\n", scenario.name,
+                 percentile (ticks, 0.5), percentile (ticks, 0.95), percentile (ticks, 1.0));
+    std::fflush (stdout);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -276,9 +318,13 @@ int main (int argc, char** argv)
 
         for (const auto& scenario : scenarios)
             if (only.isEmpty() || only == scenario.name)
-              for (float scale : { 1.0f, 2.0f })
-                for (float zoom : { 0.95f, 1.0f })
-                    run (scenario, scale, zoom);
+            {
+                runContent (scenario);
+
+                for (float scale : { 1.0f, 2.0f })
+                    for (float zoom : { 0.95f, 1.0f })
+                        run (scenario, scale, zoom);
+            }
     }
 
     home.deleteRecursively();
