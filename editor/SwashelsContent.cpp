@@ -134,11 +134,6 @@ void setHelp (juce::Component& c, const HelpSpec& help)
 {
     qel::setHelp (c, help.title, help.text);
 }
-
-void show (juce::Component& parent, juce::Component& child)
-{
-    parent.addAndMakeVisible (child);
-}
 } // namespace
 
 SwashelsContent::SwashelsContent (SwashelsProcessor& p)
@@ -201,71 +196,71 @@ void SwashelsContent::wire()
 {
     setHelp (header.pill, presetsHelp);
     header.onInfo = [this] { showAbout(); };
-    show (*this, header);
+    addAndMakeVisible (header);
 
     setHelp (keyBox, keyHelp);
     keyBox.onOpen = [this] { showKeyPicker(); };
-    show (*this, keyBox);
+    addAndMakeVisible (keyBox);
 
     setHelp (field, fieldHelp);
     field.onRead = [this] (const Swashels::ReadEvent& event) { printout.add (event); };
-    show (*this, field);
+    addAndMakeVisible (field);
 
     setHelp (printout, printoutHelp);
-    show (*this, printout);
+    addAndMakeVisible (printout);
 
     wireTextBox();
     addMouseListener (this, true);
     setHelp (textBox, textBoxHelp);
-    show (*this, textBox);
+    addAndMakeVisible (textBox);
 
     setHelp (keys, keysHelp);
     keys.isLit = [this] (int note)
     {
         return note >= 0 && note < SwashelsProcessor::numKeys && processor.soundingCount[(size_t) note].load() > 0;
     };
-    show (*this, keys);
+    addAndMakeVisible (keys);
 
     mixButton.onPress = [this] { showMixer(); };
-    show (*this, mixButton);
+    addAndMakeVisible (mixButton);
     setHelp (fontButton, fontHelp);
     fontButton.onChange = [this] { tick (0.0); };
-    show (*this, fontButton);
+    addAndMakeVisible (fontButton);
     setHelp (fitButton, fitHelp);
     fitButton.onFit = [this] { fitAction (processor, textBox); };
     fitButton.getMode = [this] { return processor.fitMode(); };
     fitButton.setMode = [this] (int mode) { processor.setStateProperty ("fitMode", mode); };
-    show (*this, fitButton);
+    addAndMakeVisible (fitButton);
 
     seenFontGeneration = ui::type::detail::generation();
-    show (*this, holdSwitch);
-    show (*this, readOnSwitch);
-    show (*this, autoVibratoRow);
-    show (*this, robotLiltRow);
+    addAndMakeVisible (holdSwitch);
+    addAndMakeVisible (readOnSwitch);
+    addAndMakeVisible (autoVibratoRow);
+    addAndMakeVisible (robotLiltRow);
 
     keepTextSwitch.getState = [this] { return processor.keepsText(); };
     keepTextSwitch.setState = [this] (bool on) { processor.setKeepsText (on); };
-    show (*this, keepTextSwitch);
+    addAndMakeVisible (keepTextSwitch);
     restartButton.onPress = [this] { processor.restartRequested = true; };
-    show (*this, restartButton);
+    addAndMakeVisible (restartButton);
 
     for (auto* row : { &chordRow, &modWheelRow })
     {
         row->boxed = true;
         row->repaint();
-        show (*this, *row);
+        addAndMakeVisible (*row);
     }
 
     wheelBar.colour = palette.accent;
     wheelBar.getValue = [this] { return processor.modWheelValue.load(); };
     wheelBar.setValue = [this] (float v) { processor.modWheelValue = juce::jlimit (0.0f, 1.0f, v); };
     setHelp (wheelBar, wheelHelp);
-    show (*this, wheelBar);
+    addAndMakeVisible (wheelBar);
 
     for (auto& s : readRowSpecs)
     {
         addRow (readRows, s.id, s.caption, s.help);
-        if (juce::StringRef (s.id) == juce::StringRef ("step"))
+        if (juce::String (s.id) == "step")
         {
             readRows.back()->order = Params::stepOrder();
             readRows.back()->repaint();
@@ -274,7 +269,7 @@ void SwashelsContent::wire()
     for (auto& s : readKnobSpecs)
     {
         auto& knob = addKnob (readKnobs, s.id, s.caption, s.help, s.emphasised);
-        if (juce::StringRef (s.id) == juce::StringRef ("tempo"))
+        if (juce::String (s.id) == "tempo")
             tempoKnob = &knob;
     }
     for (auto& s : soundRowSpecs)
@@ -301,14 +296,14 @@ void SwashelsContent::wire()
     }
 
     setHelp (legend, legendHelp);
-    show (*this, legend);
+    addAndMakeVisible (legend);
 
     footer.onSize = [this] (juce::Component& sizeButton)
     {
         if (onSizeMenu)
             onSizeMenu (sizeButton);
     };
-    show (*this, footer);
+    addAndMakeVisible (footer);
 }
 
 void SwashelsContent::wireTextBox()
