@@ -82,6 +82,7 @@ SwashelsProcessor::SwashelsProcessor()
     readOnParam = switchParam ("readOn");
 
     state.addParameterListener ("robotTiming", this);
+    latencyTimer.startTimer (50);
 
     engine.prepare (44100.0);
 
@@ -97,6 +98,7 @@ SwashelsProcessor::SwashelsProcessor()
 SwashelsProcessor::~SwashelsProcessor()
 {
     state.removeParameterListener ("robotTiming", this);
+    latencyTimer.stopTimer();
     cancelPendingUpdate();
     delete pendingText.exchange (nullptr);
     freeRetiredText();
@@ -140,7 +142,12 @@ int SwashelsProcessor::latencyRule() const
 void SwashelsProcessor::parameterChanged (const juce::String&, float)
 {
     latencyDirty = true;
-    triggerAsyncUpdate();
+}
+
+void SwashelsProcessor::takeLatencyFlag()
+{
+    if (latencyDirty.load())
+        triggerAsyncUpdate();
 }
 
 void SwashelsProcessor::handleAsyncUpdate()

@@ -65,8 +65,12 @@ public:
     void characterRead (const Swashels::ReadEvent& event) override;
     // Turns the raised host flags into one host-display update (message thread).
     void handleAsyncUpdate() override;
-    // "robotTiming" changed: the next asynchronous update reports the latency.
+    // "robotTiming" changed, on whatever thread set it (the audio thread in
+    // some hosts): only raises latencyDirty, which takeLatencyFlag picks up.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Message thread (a timer every 50 ms): a raised latencyDirty triggers the
+    // asynchronous update that reports the latency.
+    void takeLatencyFlag();
 
     // Text surface (message thread, or any thread a host restores state on).
     juce::String getText() const;
@@ -187,6 +191,15 @@ private:
     void releaseAllKeys();
     void finishLoad();
     void applyLoadFade (juce::AudioBuffer<float>& buffer);
+
+    // Calls takeLatencyFlag on the message thread.
+    struct LatencyTimer : juce::Timer
+    {
+        explicit LatencyTimer (SwashelsProcessor& p) : processor (p) {}
+        void timerCallback() override { processor.takeLatencyFlag(); }
+        SwashelsProcessor& processor;
+    };
+    LatencyTimer latencyTimer { *this };
 
     bool transportRestarted = false;
     bool wrapHandled = false;

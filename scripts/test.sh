@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test:
-#   1. the whole suite in a plain build;
+#   1. the whole suite in a plain build, and the threaded processor test
+#      pinned to one CPU;
 #   2. the engine and processor tests under AddressSanitizer and
 #      UndefinedBehaviorSanitizer;
 #   3. the threaded processor tests under ThreadSanitizer.
@@ -13,6 +14,10 @@ scripts/setup.sh
 
 scripts/build.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+# The threaded processor test again with every thread on one CPU, where a
+# thread that waits for another, or an engine fault that needs long runs of
+# audio between the other threads' turns, shows that free cores hide.
+taskset -c 0 build/tests/core_tests --gtest_filter='ThreadedProcessor.*' --gtest_repeat=3
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF

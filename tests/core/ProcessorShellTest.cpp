@@ -254,6 +254,10 @@ TEST_F (ShellTest, hostUpdateReportsProgramStateAndLatency)
     for (const auto& c : { Case { 4, 5760 }, Case { 2, 0 }, Case { 3, 0 }, Case { 4, 5760 }, Case { 0, 0 } })
     {
         setPlain (*fresh, "robotTiming", (float) c.timing);
+        // The change itself only raises a flag (it may come from the audio
+        // thread); the message thread's timer turns it into the update.
+        EXPECT_FALSE (fresh->isUpdatePending()) << c.timing;
+        fresh->takeLatencyFlag();
         fresh->handleUpdateNowIfNeeded();
         EXPECT_EQ (fresh->getLatencySamples(), c.latency) << c.timing;
     }
