@@ -71,9 +71,18 @@ void KeyBox::mouseDown (const juce::MouseEvent& e)
         onOpen();
 }
 
+// The value box's outline follows the pointer inside the box too, not only
+// when it enters or leaves.
+void KeyBox::mouseMove (const juce::MouseEvent& e)
+{
+    if (valueBox().contains (e.getPosition()) != valueHovered)
+        repaint();
+}
+
 void KeyBox::paint (juce::Graphics& g)
 {
-    draw (g, isMouseOver() && valueBox().contains (getMouseXYRelative()));
+    valueHovered = isMouseOver() && valueBox().contains (getMouseXYRelative());
+    draw (g, valueHovered);
 }
 
 void KeyBox::draw (juce::Graphics& g, bool hoverValue) const

@@ -18,6 +18,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void mouseMove (const juce::MouseEvent& e) override;
 
     // The value box and the lock pill, in box coordinates.
     juce::Rectangle<int> valueBox() const;
@@ -34,6 +35,7 @@ public:
     juce::ParameterAttachment modeAttachment;
 
 private:
+    bool valueHovered = false; // the value box was drawn hovered
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyBox)
 };
 

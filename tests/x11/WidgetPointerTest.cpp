@@ -1,11 +1,13 @@
 // Editor widgets under a real pointer: a press on a choice row's caption opens
 // the real list and a pick from it sets the parameter in one gesture; the key
-// picker paints the cell under the real pointer as hovered.
+// picker paints the cell under the real pointer as hovered; the key box
+// redraws its value box's outline as the pointer moves into it.
 
 #include "../core/HostLog.h"
 #include "../core/ParamsTestProcessor.h"
 
 #include "editor/type/Colours.h"
+#include "editor/widgets/KeyBox.h"
 #include "editor/widgets/KeyPicker.h"
 #include "editor/widgets/ParamRow.h"
 
@@ -130,4 +132,32 @@ TEST_F (WidgetsUnderPointer, theKeyPickerLightsTheNoteUnderThePointer)
     ASSERT_TRUE (pumpUntil ([&] { return picker.root == 5; }));
     auto& root = processor.param ("keyRoot");
     EXPECT_EQ (root.convertFrom0to1 (root.getValue()), 5.0f);
+}
+
+TEST_F (WidgetsUnderPointer, theKeyBoxRedrawsWhenThePointerMovesIntoItsValueBox)
+{
+    struct CountingKeyBox : SwashelsUI::KeyBox
+    {
+        using KeyBox::KeyBox;
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            KeyBox::paint (g);
+        }
+        int paints = 0;
+    } box (processor.state);
+    box.setBounds (100, 100, 250, 30);
+    window.addAndMakeVisible (box);
+
+    moveTo (box, { 10, 15 }); // on "KEY"
+    pumpUntil ([] { return false; }, 200);
+    const int before = box.paints;
+
+    moveTo (box, { 100, 15 }); // into the value box
+    EXPECT_TRUE (pumpUntil ([&] { return box.paints > before; }, 2000)) << "the hover outline is redrawn";
+
+    const int inside = box.paints;
+    moveTo (box, { 120, 15 }); // within the value box: nothing to redraw
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (box.paints, inside);
 }
