@@ -97,11 +97,13 @@ TEST_F (WidgetsUnderPointer, aPickFromTheRealListSetsTheChoice)
     row.valueWidth = 90;
     window.addAndMakeVisible (row);
 
-    const int menusBefore = juce::Desktop::getInstance().getNumComponents();
     moveTo (row, { 10, 8 }); // the caption
     xdotool ({ "click", "1" });
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > menusBefore; }))
-        << "a press on the caption opens the list";
+    ASSERT_TRUE (pumpUntil ([] {
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        return menu != nullptr && menu->isShowing();
+    })) << "a press on the caption opens the list";
+    pumpUntil ([] { return false; }, 300); // the menu window is mapped and takes the keys
     EXPECT_EQ (processor.param ("voice").getValue(), 0.0f);
 
     // The third choice, "Pluck".
