@@ -30,6 +30,11 @@ void Equaliser::process (float* l, float* r, int frames)
 
 void ToneFilter::setCutoff (double hz, double sampleRate)
 {
+    if (hz == designedCutoff && sampleRate == designedRate)
+        return;
+    designedCutoff = hz;
+    designedRate = sampleRate;
+
     double fc = std::isnan (hz) ? 0.49 * sampleRate : std::min (hz, 0.49 * sampleRate);
     fc = std::max (fc, 1.0);
     left.setLowPass (fc, sampleRate, 2.143038610475213);
@@ -43,6 +48,7 @@ void ToneFilter::setCutoff (double hz, double sampleRate)
 void EchoFilter::prepare (double sampleRate)
 {
     filter.setLowPass (std::min (0.49 * sampleRate, 3500.0), sampleRate, 2.2440369086039267);
+    glide = 1.0 - std::exp (-1.0 / (0.05 * sampleRate));
 }
 
 void EchoLines::prepare (double sampleRate)
@@ -104,13 +110,12 @@ void toneAndEcho (float* l, float* r, int frames, ToneFilter& tone, EchoFilter& 
                   double& echoDelay, double cutoff, double echo, double tempo, double stepBeats, double sampleRate)
 {
     tone.setCutoff (cutoff, sampleRate);
-    echoFilter.prepare (sampleRate);
     const double target = echoTarget (tempo, stepBeats, sampleRate);
     if (! (echoDelay >= 0.0))   // unset, or not a number after a fault
         echoDelay = target;
     const double fb = 0.7 * echo;
     const double send = 0.8 * echo;
-    const double glide = 1.0 - std::exp (-1.0 / (0.05 * sampleRate));
+    const double glide = echoFilter.glide;
 
     double delay = echoDelay;
     for (int i = 0; i < frames; ++i)

@@ -40,7 +40,10 @@ struct Equaliser
 struct ToneFilter
 {
     Biquad left, right;
+    double designedCutoff = -1.0;   // the cut-off and rate the coefficients were made for
+    double designedRate = 0.0;
 
+    // Remakes the coefficients only when the cut-off or the rate changed.
     void setCutoff (double hz, double sampleRate);
     void clear() { left.clearState(); right.clearState(); }
 };
@@ -49,6 +52,7 @@ struct ToneFilter
 struct EchoFilter
 {
     Biquad filter;
+    double glide = 0.0;   // the echo time's per-sample glide, 50 ms time constant
 
     void prepare (double sampleRate);
     void clear() { filter.clearState(); }
@@ -78,6 +82,7 @@ double echoTarget (double tempo, double stepBeats, double sampleRate);
 
 // Tone low-pass, then the ping-pong echo (first repeat left, then right),
 // then the gain 0.9. `echoDelay` glides towards the target (-1 = start there).
+// `echoFilter` must be prepared for the rate.
 void toneAndEcho (float* l, float* r, int frames, ToneFilter& tone, EchoFilter& echoFilter, EchoLines& lines,
                   double& echoDelay, double cutoff, double echo, double tempo, double stepBeats, double sampleRate);
 

@@ -56,16 +56,36 @@ void Space::process (float* left, float* right, int frames, double amount, doubl
         return;
 
     const double sr = sampleRate;
-    const double decayTime = 0.6 * std::pow (50.0, size);
-    const double m = 0.55 + 0.45 * size;
-    for (int k = 0; k < 8; ++k)
+    if (designedRate != sr)
     {
-        delay[k] = (float) (baseDelay[k] * m);
-        gain[k] = (float) std::pow (10.0, -3.0 * delay[k] / (decayTime * sr));
+        designedRate = sr;
+        designedSize = -1.0;
+        dampCoefficient = 1.0 - std::exp (-twoPi * std::min (0.45 * sr, 8000.0) / sr);
+        shimmerCut = 1.0 - std::exp (-twoPi * std::min (0.45 * sr, 400.0) / sr);
+        for (int j = 0; j < 4; ++j)
+        {
+            const double rate = 0.9 + 0.13 * (2 * j + 1);
+            modStepSin[j] = std::sin (rate * pi / sr);
+            modStepCos[j] = std::cos (rate * pi / sr);
+        }
     }
 
-    const double cHi = 1.0 - std::exp (-twoPi * std::min (0.45 * sr, 8000.0) / sr);
-    const double cLo = 1.0 - std::exp (-twoPi * std::min (0.45 * sr, 400.0) / sr);
+    // Delays and gains follow the size at once, without smoothing; they are
+    // remade only when it changed.
+    if (size != designedSize)
+    {
+        designedSize = size;
+        const double decayTime = 0.6 * std::pow (50.0, size);
+        const double m = 0.55 + 0.45 * size;
+        for (int k = 0; k < 8; ++k)
+        {
+            delay[k] = (float) (baseDelay[k] * m);
+            gain[k] = (float) std::pow (10.0, -3.0 * delay[k] / (decayTime * sr));
+        }
+    }
+
+    const double cHi = dampCoefficient;
+    const double cLo = shimmerCut;
     const double h = 0.55 * shimmer;
     const double window = 0.08 * sr;
     const double dry = 1.0 - 0.5 * a * a;
@@ -82,8 +102,8 @@ void Space::process (float* left, float* right, int frames, double amount, doubl
         const double angle = rate * lfoPhase + k;
         modSin[j] = std::sin (angle);
         modCos[j] = std::cos (angle);
-        rotSin[j] = std::sin (rate * pi / sr);
-        rotCos[j] = std::cos (rate * pi / sr);
+        rotSin[j] = modStepSin[j];
+        rotCos[j] = modStepCos[j];
     }
 
     float d[8];

@@ -29,6 +29,13 @@ public:
     double shimmerFeedback = 0.0;
     double lfoPhase = 0.0;           // radians, never wrapped
 
+    // Values made from the rate and the size only, remade when either changes.
+    double designedRate = 0.0;
+    double designedSize = -1.0;      // the size delay and gain were made for; -1 = none
+    double dampCoefficient = 0.0;    // cHi, the damping low-pass
+    double shimmerCut = 0.0;         // cLo, the shimmer's low cut
+    double modStepSin[4] = {}, modStepCos[4] = {}; // the modulations' angle per sample
+
     // Sizes every line for `newSampleRate` (allocates) and resets.
     void prepare (double newSampleRate);
     void reset();

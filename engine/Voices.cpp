@@ -771,6 +771,8 @@ void Voices::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
     releaseCoefficient = timeConstant (0.045, sampleRate);
+    padFall = timeConstant (0.3, sampleRate);
+    padGlideFrames = -1;
     dcCoefficient = 1.0 + (-62.83185307179586 / sampleRate);
 
     sub.assign (maxFrames, 0.0f);
@@ -1193,9 +1195,14 @@ void Voices::setPadCodes (int id, const int* codes, int count)
 void Voices::renderPads (float* left, float* right, int frames)
 {
     const double sr = sampleRate;
-    const double glide = 1.0 - std::pow (0.96, frames * 48000.0 / (512.0 * sr));
+    if (frames != padGlideFrames)
+    {
+        padGlideFrames = frames;
+        padGlide = 1.0 - std::pow (0.96, frames * 48000.0 / (512.0 * sr));
+    }
+    const double glide = padGlide;
     const double rise = 1.0 / (0.35 * sr);
-    const double fall = timeConstant (0.3, sr);
+    const double fall = padFall;
     const bool warm = padSound;
 
     for (auto& pad : pads)
@@ -1204,7 +1211,13 @@ void Voices::renderPads (float* left, float* right, int frames)
             pad.table[i] += (float) ((pad.target[i] - pad.table[i]) * glide);
 
         const double f = pad.frequency;
-        const double k = onePole (std::min (4500.0, f * (warm ? 3.0 : 5.0)), sr);
+        const double cutoff = std::min (4500.0, f * (warm ? 3.0 : 5.0));
+        if (cutoff != pad.filterCutoff)
+        {
+            pad.filterCutoff = cutoff;
+            pad.filterCoefficient = onePole (cutoff, sr);
+        }
+        const double k = pad.filterCoefficient;
         const double incA = f * 0.9976921765270234 / sr;
         const double incB = f * 1.0023131618421728 / sr;
         const double scale = pad.amplitude * padLevel;

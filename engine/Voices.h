@@ -93,6 +93,8 @@ public:
         double subPhase = 0.0;
         float table[32] = {};
         float target[32] = {};
+        double filterCutoff = -1.0;     // the cut-off filterCoefficient was made for
+        double filterCoefficient = 0.0;
     };
 
     // A pooled block: the partial bank of piano and music box, the string of harp.
@@ -173,6 +175,9 @@ public:
 
 private:
     uint32_t ownRandom = 1;             // noise source while no engine state is attached
+    double padFall = 0.0;               // the pads' release factor, 0.3 s time constant
+    int padGlideFrames = -1;            // the stretch length padGlide was made for
+    double padGlide = 0.0;              // the wavetable's glide over such a stretch
     std::vector<double> bank;           // one stretch of a partial bank's sum
 
     void setUpKind (Event& e, double decay);

@@ -54,7 +54,11 @@ struct Echo
     EchoLines lines;
     double delay = -1.0;
 
-    Echo() { lines.prepare (rate); }
+    Echo()
+    {
+        lines.prepare (rate);
+        filter.prepare (rate);
+    }
 
     void run (std::vector<float>& l, std::vector<float>& r, double echo, double tempo, double stepBeats,
               double cutoff = 18000.0, int block = 512)
