@@ -22,19 +22,14 @@ target_compile_definitions(clattermere_juce_settings INTERFACE
 target_link_libraries(clattermere_juce_settings INTERFACE
     ZLIB::ZLIB PNG::PNG JPEG::JPEG Threads::Threads ${CMAKE_DL_LIBS})
 
-# Just juce_core, compiled once, for the engine's tests and benchmarks (the
-# application gets juce_core from its own shared code target instead).
-add_library(clattermere_juce_core STATIC)
-target_link_libraries(clattermere_juce_core
-    PRIVATE juce::juce_core
-    PUBLIC clattermere_juce_settings)
+# juce_core's objects for the engine's tests and benchmarks. When the
+# application is built they come from its shared code target, so juce_core is
+# compiled once per build; clattermere_link_juce_core() (called once every
+# target exists) decides where they come from.
+add_library(clattermere_juce_core INTERFACE)
+target_compile_definitions(clattermere_juce_core INTERFACE JUCE_STANDALONE_APPLICATION=1)
+target_link_libraries(clattermere_juce_core INTERFACE rt)
 get_target_property(_juce_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-target_include_directories(clattermere_juce_core SYSTEM PUBLIC "${_juce_modules_dir}")
-target_compile_definitions(clattermere_juce_core PUBLIC
-    JUCE_MODULE_AVAILABLE_juce_core=1
-    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-    JUCE_STANDALONE_APPLICATION=1)
-target_link_libraries(clattermere_juce_core PUBLIC rt)
 
 # What the engine needs to include juce_core's headers without linking any
 # JUCE objects itself.
@@ -49,3 +44,42 @@ target_link_libraries(clattermere_juce_core_headers INTERFACE clattermere_juce_s
 # targets that compile JUCE module sources get no -Werror.
 add_library(clattermere_warnings INTERFACE)
 target_compile_options(clattermere_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+# JUCE's module units: the one or few .cpp files at the top of each module
+# folder that compile the whole module.
+file(GLOB CLATTERMERE_JUCE_MODULE_UNITS "${_juce_modules_dir}/*/*.cpp" "${_juce_modules_dir}/*/*.c")
+
+# For a target that compiles JUCE's modules: the module units take no
+# precompiled header (each sets its own macros before including its module)
+# and, under AddressSanitizer and UndefinedBehaviorSanitizer, no
+# instrumentation. Those two accept uninstrumented libraries and still check
+# every JUCE call our code makes; ThreadSanitizer does not, so under it JUCE
+# is instrumented like everything else.
+function(clattermere_compile_juce_modules target)
+    set_source_files_properties(${CLATTERMERE_JUCE_MODULE_UNITS}
+        TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(CLATTERMERE_SANITIZE AND NOT CLATTERMERE_SANITIZE MATCHES "thread")
+        set_source_files_properties(${CLATTERMERE_JUCE_MODULE_UNITS}
+            TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
+    endif()
+endfunction()
+
+# The header every unit that uses JUCE's audio or interface modules starts
+# with, precompiled once per target.
+set(CLATTERMERE_JUCE_PRECOMPILED_HEADERS <juce_audio_utils/juce_audio_utils.h>)
+
+function(clattermere_link_juce_core)
+    if(TARGET Clattermere)
+        target_link_libraries(clattermere_juce_core INTERFACE
+            clattermere_juce_core_headers $<LINK_ONLY:Clattermere>)
+    else()
+        add_library(clattermere_juce_core_only STATIC)
+        target_link_libraries(clattermere_juce_core_only
+            PRIVATE juce::juce_core
+            PUBLIC clattermere_juce_core_headers)
+        clattermere_compile_juce_modules(clattermere_juce_core_only)
+        target_link_libraries(clattermere_juce_core INTERFACE clattermere_juce_core_only)
+    endif()
+endfunction()

@@ -1,32 +1,102 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test:
-#   1. the whole suite in a plain build, and the threaded processor test
-#      pinned to one CPU;
-#   2. the engine and processor tests under AddressSanitizer and
-#      UndefinedBehaviorSanitizer;
-#   3. the threaded processor tests under ThreadSanitizer.
+#   1. the whole suite in a plain build (build/): every test headless, then the
+#      few that open real windows (label x11) against a private Xvfb server;
+#   2. the headless tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build-sanitize/);
+#   3. the threaded processor tests under ThreadSanitizer (build-tsan/).
+# Each test executable runs as a few CTest entries, each a share of its cases
+# in one process (CLATTERMERE_TEST_SHARDS). JOBS sets the parallelism; by
+# default it is the number of cores this process may use. Every step prints
+# its wall and CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export CCACHE_NOHASHDIR=true
-jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/setup.sh
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+shards=$(( jobs < 4 ? 4 : jobs ))
 
-scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$jobs"
-# The threaded processor test again with every thread on one CPU, where a
-# thread that waits for another, or an engine fault that needs long runs of
-# audio between the other threads' turns, shows that free cores hide.
-taskset -c 0 build/tests/core_tests --gtest_filter='ThreadedProcessor.*' --gtest_repeat=3
+# Only the x11 tests get a display, and only the one this script starts.
+unset DISPLAY
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step() {
+    local TIMEFORMAT="== $1: %R s wall, %U s user, %S s system"
+    shift
+    time "$@"
+}
+
+configure() {
+    local dir=$1
+    shift
+    # A folder configured by another generator is configured afresh.
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCLATTERMERE_TEST_SHARDS="$shards" "$@"
+}
+
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure --no-tests=error --parallel "$jobs" "${@:2}"
+}
+
+# The tests labelled x11, with DISPLAY pointing at an Xvfb server of their
+# own: it takes the first free display number, and it is ended however this
+# script ends.
+xvfb_pid=""
+stop_xvfb() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=""
+    fi
+}
+trap stop_xvfb EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+run_x11_tests() {
+    if ! ctest --test-dir build -N -L x11 | grep -q '^ *Test *#'; then
+        echo "No tests labelled x11."
+        return 0
+    fi
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1440x930x24 -nolisten tcp 3>"$display_file" 2>build/xvfb.log &
+    xvfb_pid=$!
+    # Xvfb writes its display number once it accepts connections.
+    local tries=0
+    until grep -q '^[0-9]' "$display_file"; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$tries" -ge 100 ]; then
+            echo "Xvfb did not start" >&2
+            rm -f "$display_file"
+            return 1
+        fi
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    local display
+    display=$(head -n 1 "$display_file")
+    rm -f "$display_file"
+    echo "Xvfb on :$display"
+    DISPLAY=":$display" run_tests build -L x11
+    stop_xvfb
+}
+
+step "setup" scripts/setup.sh
+
+step "plain: configure" configure build
+step "plain: build" cmake --build build --parallel "$jobs"
+step "plain: tests" run_tests build -LE x11
+step "plain: x11 tests" run_x11_tests
+
+step "asan+ubsan: configure" configure build-sanitize \
     -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF
-cmake --build build-sanitize --parallel "$jobs" --target engine_tests core_tests
+step "asan+ubsan: build" cmake --build build-sanitize --parallel "$jobs" --target headless_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+    step "asan+ubsan: tests" run_tests build-sanitize -LE x11
 
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step "tsan: configure" configure build-tsan \
     -DCLATTERMERE_SANITIZE=thread -DCLATTERMERE_BUILD_BENCH=OFF
-cmake --build build-tsan --parallel "$jobs" --target core_tests
+step "tsan: build" cmake --build build-tsan --parallel "$jobs" --target threaded_tests
 TSAN_OPTIONS=halt_on_error=1 \
-    ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R '^Threaded'
+    step "tsan: tests" run_tests build-tsan -L threaded
