@@ -78,7 +78,7 @@ run_x11_tests() {
     display=$(head -n 1 "$display_file")
     rm -f "$display_file"
     echo "Xvfb on :$display"
-    DISPLAY=":$display" run_tests build -L x11
+    DISPLAY=":$display" ctest --test-dir build --output-on-failure --no-tests=error -L x11
     stop_xvfb
 }
 
