@@ -15,9 +15,6 @@ set(CLATTERMERE_TEST_SHARDS 0 CACHE STRING
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Every test executable that needs no display; the sanitizer builds make this.
-add_custom_target(headless_tests)
-
 # clattermere_add_test_executable(<name>
 #     SOURCES <files...>          the test units
 #     LIBRARIES <targets...>      what they test (plus GoogleTest, always)
@@ -52,8 +49,6 @@ function(clattermere_add_test_executable name)
     set(serial FALSE)
     if("x11" IN_LIST arg_LABELS)
         set(serial TRUE)
-    else()
-        add_dependencies(headless_tests ${name})
     endif()
 
     if(shards GREATER 0)
