@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test:
-#   1. the whole suite in a plain build (build/): every test headless, then the
-#      few that open real windows (label x11) against a private Xvfb server;
+#   1. the whole suite in a plain build (build/): every test headless, the
+#      threaded processor test again pinned to one CPU, then the few tests that
+#      open real windows (label x11) against a private Xvfb server;
 #   2. the engine and processor tests under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/);
 #   3. the threaded processor tests under ThreadSanitizer (build-tsan/).
@@ -87,6 +88,13 @@ step "setup" scripts/setup.sh
 step "plain: configure" configure build
 step "plain: build" cmake --build build --parallel "$jobs"
 step "plain: tests" run_tests build -LE x11
+# The threaded processor test again with every thread on one CPU (the first
+# this process may use), where a thread that waits for another, or an engine
+# fault that needs long runs of audio between the other threads' turns, shows
+# that free cores hide.
+first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
+step "plain: threaded test on one CPU" taskset -c "$first_cpu" \
+    build/tests/core_tests --gtest_filter='ThreadedProcessor.*' --gtest_repeat=3 --gtest_brief=1
 step "plain: x11 tests" run_x11_tests
 
 step "asan+ubsan: configure" configure build-sanitize \
