@@ -3,7 +3,7 @@
 #   1. the whole suite in a plain build (build/): every test headless, the
 #      threaded processor test again pinned to one CPU, then the few tests that
 #      open real windows (label x11) against a private Xvfb server;
-#   2. the engine and processor tests under AddressSanitizer and
+#   2. the engine, processor and headless interface tests under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/);
 #   3. the threaded processor tests under ThreadSanitizer (build-tsan/).
 # Each test executable runs as a few CTest entries, each a share of its cases
@@ -99,9 +99,9 @@ step "plain: x11 tests" run_x11_tests
 
 step "asan+ubsan: configure" configure build-sanitize \
     -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF
-step "asan+ubsan: build" cmake --build build-sanitize --parallel "$jobs" --target engine_tests core_tests
+step "asan+ubsan: build" cmake --build build-sanitize --parallel "$jobs" --target engine_tests core_tests ui_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    step "asan+ubsan: tests" run_tests build-sanitize -L "^(engine|core)$"
+    step "asan+ubsan: tests" run_tests build-sanitize -L "^(engine|core|ui)$"
 
 step "tsan: configure" configure build-tsan \
     -DCLATTERMERE_SANITIZE=thread -DCLATTERMERE_BUILD_BENCH=OFF
