@@ -2,35 +2,18 @@
 // keyboard focus from it, a press inside keeps it. Real clicks through the X
 // server, so the presses travel JUCE's own mouse path to the content.
 
+#include "X11Support.h"
 #include "editor/SwashelsEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+using x11test::pumpUntil;
+using x11test::xdotool;
+
 namespace
 {
-bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + limitMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    return true;
-}
-
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "/usr/bin/xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    ASSERT_TRUE (process.start (command));
-    ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
-}
-
 // Clicks the centre of a component of the content.
 void clickOn (juce::Component& c)
 {

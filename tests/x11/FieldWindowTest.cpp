@@ -2,6 +2,7 @@
 // frame loop's playback are painted by the window's own peer, and a real
 // press on the field holds a note on channel 1 until the button comes up.
 
+#include "X11Support.h"
 #include "core/PluginProcessor.h"
 #include "editor/ContentPlayback.h"
 #include "editor/widgets/FieldView.h"
@@ -12,32 +13,11 @@
 #include <cstdlib>
 #include <functional>
 
+using x11test::pumpUntil;
+using x11test::xdotool;
+
 namespace
 {
-bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + limitMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
-    return true;
-}
-
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "/usr/bin/xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    ASSERT_TRUE (process.start (command));
-    ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
-}
-
 struct FieldWindow : ::testing::Test
 {
     void SetUp() override

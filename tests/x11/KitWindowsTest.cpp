@@ -3,6 +3,7 @@
 // keyboard goes back to the host after a click on a control, and the fit
 // button's arrow opens its real menu.
 
+#include "X11Support.h"
 #include "editor/type/FitButton.h"
 #include "kit/Help.h"
 #include "kit/HostKeys.h"
@@ -14,6 +15,9 @@
 
 #include <cstdlib>
 #include <functional>
+
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 namespace
 {
@@ -31,30 +35,6 @@ struct KitWindows : ::testing::Test
         qel::settings::windowFile().saveIfNeeded();
         qel::settings::fileFor ("Window").deleteFile();
         qel::settings::fileFor ("Settings").deleteFile();
-    }
-
-    static bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + limitMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return true;
-    }
-
-    static void xdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "/usr/bin/xdotool" };
-        command.addArray (arguments);
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (command));
-        ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
     }
 
     static void pointAt (juce::Component& c, juce::Point<int> local)

@@ -2,6 +2,7 @@
 // Preset dialog is saved, and the delete confirmation is never answered yes
 // by a key.
 
+#include "X11Support.h"
 #include "core/PluginProcessor.h"
 #include "core/UserPresets.h"
 #include "editor/PresetDialogs.h"
@@ -11,6 +12,9 @@
 
 #include <cstdlib>
 #include <optional>
+
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 namespace
 {
@@ -34,31 +38,8 @@ struct RealDialogs : ::testing::Test
     void TearDown() override { UserPresets::folder().deleteRecursively(); }
 
     // Runs the message loop until done() holds, for at most limitMs.
-    static bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + limitMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return true;
-    }
 
     // Runs xdotool with these arguments while the message loop keeps running.
-    static void xdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "/usr/bin/xdotool" };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (command));
-        ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
-    }
 
     static juce::TextEditor* focusedEditor()
     {

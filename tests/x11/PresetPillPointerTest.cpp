@@ -2,6 +2,7 @@
 // click acts on, also at the pixel where an older rule disagreed; and the kit's
 // preset menu, shown for real, loads the chosen preset.
 
+#include "X11Support.h"
 #include "../kit/FamilyTestSupport.h"
 
 #include "core/PresetList.h"
@@ -11,6 +12,9 @@
 
 #include <cstdlib>
 #include <vector>
+
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 namespace
 {
@@ -37,31 +41,6 @@ struct PillUnderPointer : ::testing::Test
     {
         juce::PopupMenu::dismissAllActiveMenus();
         pumpUntil ([] { return false; }, 100);
-    }
-
-    static bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + limitMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return true;
-    }
-
-    static void xdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "/usr/bin/xdotool" };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (command));
-        ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
     }
 
     // Moves the real pointer to a point of the pill and waits until JUCE has seen it there.

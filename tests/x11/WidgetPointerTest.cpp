@@ -3,6 +3,7 @@
 // picker paints the cell under the real pointer as hovered; the key box
 // redraws its value box's outline as the pointer moves into it.
 
+#include "X11Support.h"
 #include "../core/HostLog.h"
 #include "../core/ParamsTestProcessor.h"
 
@@ -15,6 +16,9 @@
 
 #include <cstdlib>
 #include <functional>
+
+using x11test::pumpUntil;
+using x11test::xdotool;
 
 namespace
 {
@@ -41,31 +45,6 @@ struct WidgetsUnderPointer : ::testing::Test
         juce::PopupMenu::dismissAllActiveMenus();
         pumpUntil ([] { return false; }, 100);
         processor.removeListener (&log);
-    }
-
-    static bool pumpUntil (const std::function<bool()>& done, juce::uint32 limitMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + limitMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        }
-
-        return true;
-    }
-
-    static void xdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { "/usr/bin/xdotool" };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ASSERT_TRUE (process.start (command));
-        ASSERT_TRUE (pumpUntil ([&] { return ! process.isRunning(); }));
     }
 
     void moveTo (juce::Component& c, juce::Point<int> local)
