@@ -1,5 +1,6 @@
 #include "kit/AboutPanel.h"
 
+#include "kit/Escape.h"
 #include "kit/Fonts.h"
 #include "kit/Wordmark.h"
 
@@ -220,10 +221,7 @@ void AboutPanel::mouseUp (const juce::MouseEvent& e)
 
 bool AboutPanel::keyPressed (const juce::KeyPress& key)
 {
-    const auto modifiers = juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier
-                         | juce::ModifierKeys::altModifier | juce::ModifierKeys::commandModifier;
-
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || key.getModifiers().testFlags (modifiers) || ! onClose)
+    if (! qel::isPlainEscape (key) || ! onClose)
         return false;
 
     onClose();

@@ -1,24 +1,12 @@
 #include "editor/type/FitButton.h"
 
+#include "editor/type/ButtonFrame.h"
 #include "editor/type/Colours.h"
 #include "editor/type/Type.h"
 #include "kit/Help.h"
 
 namespace SwashelsUI
 {
-namespace
-{
-    // A 1 px outline centred on the frame's edge, so a frame at half-pixel
-    // coordinates gives crisp whole-pixel lines (Graphics::drawRect draws
-    // inside its rectangle instead).
-    void strokeFrame (juce::Graphics& g, juce::Rectangle<float> frame)
-    {
-        juce::Path outline;
-        outline.addRectangle (frame);
-        g.strokePath (outline, juce::PathStrokeType (1.0f));
-    }
-} // namespace
-
 FitButton::FitButton()
 {
     qel::setHelp (*this, "Fit", "Adds rests so your text loops in whole bars. The arrow picks how.");
@@ -77,13 +65,9 @@ void FitButton::paint (juce::Graphics& g)
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto hover = isMouseOver();
     const auto onArrow = hover && getMouseXYRelative().x >= getWidth() - arrowWidth;
-    const auto outline = hover ? colours::dim : colours::line.brighter (0.2f);
+    drawButtonFrame (g, getLocalBounds(), hover);
 
-    const juce::Rectangle<float> frame (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
-    g.setColour (colours::panel);
-    g.fillRect (frame);
-    g.setColour (outline);
-    strokeFrame (g, frame);
+    g.setColour (buttonOutline (hover));
 
     if (h - 3.5f > 3.5f)
         g.fillRect (juce::Rectangle<float> (w - (float) arrowWidth, 3.5f, 1.0f, h - 7.0f));

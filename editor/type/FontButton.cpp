@@ -1,24 +1,12 @@
 #include "editor/type/FontButton.h"
 
+#include "editor/type/ButtonFrame.h"
 #include "editor/type/Colours.h"
 #include "editor/type/Type.h"
 #include "kit/Help.h"
 
 namespace SwashelsUI
 {
-namespace
-{
-    // A 1 px outline centred on the frame's edge, so a frame at half-pixel
-    // coordinates gives crisp whole-pixel lines (Graphics::drawRect draws
-    // inside its rectangle instead).
-    void strokeFrame (juce::Graphics& g, juce::Rectangle<float> frame)
-    {
-        juce::Path outline;
-        outline.addRectangle (frame);
-        g.strokePath (outline, juce::PathStrokeType (1.0f));
-    }
-} // namespace
-
 FontButton::FontButton()
 {
     qel::setHelp (*this, "Font", "The font the characters are drawn in. Click to choose.");
@@ -59,13 +47,7 @@ void FontButton::menuChosen (int result)
 void FontButton::paint (juce::Graphics& g)
 {
     const auto hover = isMouseOver();
-    const auto w = (float) getWidth(), h = (float) getHeight();
-    const juce::Rectangle<float> frame (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f));
-
-    g.setColour (colours::panel);
-    g.fillRect (frame);
-    g.setColour (hover ? colours::dim : colours::line.brighter (0.2f));
-    strokeFrame (g, frame);
+    drawButtonFrame (g, getLocalBounds(), hover);
 
     g.setColour (hover ? colours::lit : colours::mid);
     g.setFont (valueFont (15.0f));

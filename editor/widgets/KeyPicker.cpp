@@ -1,6 +1,7 @@
 #include "editor/widgets/KeyPicker.h"
 
 #include "editor/widgets/WidgetLook.h"
+#include "kit/Escape.h"
 
 namespace SwashelsUI
 {
@@ -108,9 +109,7 @@ void KeyPicker::mouseUp (const juce::MouseEvent& e)
 
 bool KeyPicker::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
-        && ! mods.isAltDown() && ! mods.isCommandDown())
+    if (qel::isPlainEscape (key))
     {
         if (onClose)
             onClose();

@@ -1,6 +1,7 @@
 #include "editor/widgets/MixCard.h"
 
 #include "editor/widgets/WidgetLook.h"
+#include "kit/Escape.h"
 
 namespace SwashelsUI
 {
@@ -105,9 +106,7 @@ void MixCard::mouseUp (const juce::MouseEvent& e)
 
 bool MixCard::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! mods.isShiftDown() && ! mods.isCtrlDown()
-        && ! mods.isAltDown() && ! mods.isCommandDown())
+    if (qel::isPlainEscape (key))
     {
         if (onClose)
             onClose();

@@ -6,6 +6,8 @@
 
 #include "kit/Palette.h"
 
+#include "QuietProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -80,7 +82,7 @@ inline std::pair<int, int> inkRows (const juce::Image& image, juce::Colour ink, 
 }
 
 // A processor with a plain parameter tree of three parameters.
-class PlainProcessor : public juce::AudioProcessor
+class PlainProcessor : public testsupport::QuietProcessor
 {
 public:
     PlainProcessor() : state (*this, nullptr, "PLAIN", layout()) {}
@@ -98,21 +100,6 @@ public:
     }
 
     const juce::String getName() const override { return "Plain"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };

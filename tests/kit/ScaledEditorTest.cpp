@@ -6,6 +6,7 @@
 #include "kit/Settings.h"
 
 #include "KitTestSupport.h"
+#include "QuietProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,7 @@
 
 namespace
 {
-// The least processor an editor can be built for.
-struct QuietProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Quiet"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using testsupport::QuietProcessor;
 
 struct DesignContent : juce::Component
 {

@@ -3,6 +3,7 @@
 // keyboard goes back to the host after a click on a control, and the fit
 // button's arrow opens its real menu.
 
+#include "QuietProcessor.h"
 #include "X11Support.h"
 #include "editor/type/FitButton.h"
 #include "kit/Help.h"
@@ -60,25 +61,7 @@ struct KitWindows : ::testing::Test
     }
 };
 
-struct QuietProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Quiet"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using testsupport::QuietProcessor;
 
 // A design-size content with a knob, a button and a text box, and the help strip.
 struct Content : juce::Component

@@ -3,13 +3,10 @@
 // application: without it the first harmless X error (a BadAtom from a
 // property call under a bare Xvfb) ends the process.
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
+#include "ScratchHomeGuiEnvironment.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
-#include <memory>
 
 namespace
 {
@@ -30,32 +27,9 @@ void installXErrorHandler()
             set (ignoreXError);
 }
 
-class X11TestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("clattermere-x11-" + juce::Uuid().toString());
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (
+    new testsupport::ScratchHomeGuiEnvironment ("clattermere-x11-", [] {
         if (std::getenv ("DISPLAY") != nullptr)
             installXErrorHandler();
-
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    void TearDown() override
-    {
-        initialiser.reset();
-        home.deleteRecursively();
-    }
-
-private:
-    juce::File home;
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new X11TestEnvironment);
+    }));
 } // namespace
