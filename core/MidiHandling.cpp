@@ -57,7 +57,7 @@ void SwashelsProcessor::handleMidi (const juce::uint8* data, int numBytes)
     {
         case modWheel:
             modWheelValue = (float) d2 / 127.0f;
-            engine.settings = readSettings (lastBpm);
+            engine.settings = readSettings (lastBpm, audioCurves);
             break;
 
         case sustainPedal:

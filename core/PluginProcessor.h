@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,23 @@ public:
     juce::var getStateProperty (const juce::Identifier& name, const juce::var& fallback = {}) const;
     void setStateProperty (const juce::Identifier& name, const juce::var& value);
 
-    // The engine's settings for one block from the parameters (audio thread).
+    // The settings made by a library call from one value (decay, tone, the
+    // three mix levels, the wheel's tone sweep), each kept with the value it
+    // was made from, so that a caller reading settings block after block
+    // remakes them only when that value moves.
+    struct SettingsCurves
+    {
+        struct Curve
+        {
+            double from = std::numeric_limits<double>::quiet_NaN();
+            double value = 0.0;
+        };
+        Curve decay, tone, mixLetters, mixNumbers, mixSymbols, wheelTone;
+    };
+
+    // The engine's settings for one block from the parameters. The first form
+    // keeps its curves in `curves` (the audio thread passes its own).
+    Swashels::EngineSettings readSettings (double hostBpm, SettingsCurves& curves) const;
     Swashels::EngineSettings readSettings (double hostBpm) const;
     // The MIDI notes key sounds under the current Chord, Lock to Key, Key and
     // Key Scale; returns how many (1 to 4).
@@ -201,6 +218,12 @@ private:
     };
     LatencyTimer latencyTimer { *this };
 
+    SettingsCurves audioCurves;         // readSettings' curves on the audio thread
+    float outputDb = 0.0f;              // the Output value outputGain was made for
+    float outputGain = 1.0f;
+    int meterFallFrames = -1;           // the block length meterFall was made for
+    double meterFallRate = 0.0;         // ... and the rate
+    float meterFall = 1.0f;
     bool transportRestarted = false;
     bool wrapHandled = false;
     int64_t sampleCounter = 0;

@@ -33,7 +33,7 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     takePendingText();
 
     lastBpm = host.bpm;
-    engine.settings = readSettings (host.bpm);
+    engine.settings = readSettings (host.bpm, audioCurves);
     engine.listener = this;
 
     if (! holdParam->get())
@@ -97,7 +97,12 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     render (left, right, cur, n);
 
     const float output = raw (rOutput);
-    buffer.applyGain (output <= -100.0f || ! std::isfinite (output) ? 0.0f : std::pow (10.0f, output * 0.05f));
+    if (! (output == outputDb))
+    {
+        outputDb = output;
+        outputGain = output <= -100.0f || ! std::isfinite (output) ? 0.0f : std::pow (10.0f, output * 0.05f);
+    }
+    buffer.applyGain (outputGain);
 
     applyLoadFade (buffer);
 
@@ -112,8 +117,13 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
             peak = juce::jmax (peak, buffer.getMagnitude (channel, 0, n));
 
-    const auto fall = (float) std::exp (-n / (meterFallSeconds * engine.sampleRate));
-    outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * fall, peak), std::memory_order_relaxed);
+    if (n != meterFallFrames || engine.sampleRate != meterFallRate)
+    {
+        meterFallFrames = n;
+        meterFallRate = engine.sampleRate;
+        meterFall = (float) std::exp (-n / (meterFallSeconds * engine.sampleRate));
+    }
+    outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * meterFall, peak), std::memory_order_relaxed);
 }
 
 SwashelsProcessor::HostPosition SwashelsProcessor::readHostPosition (int numSamples)

@@ -5,16 +5,38 @@
 
 #include <cmath>
 
+namespace
+{
+// The curve's value for `x`, made by `make` only when x is not the value it
+// was made for.
+template <typename Make>
+double curveAt (SwashelsProcessor::SettingsCurves::Curve& curve, double x, Make&& make)
+{
+    if (! (x == curve.from))
+    {
+        curve.from = x;
+        curve.value = make (x);
+    }
+    return curve.value;
+}
+} // namespace
+
 Swashels::EngineSettings SwashelsProcessor::readSettings (double hostBpm) const
+{
+    SettingsCurves fresh;
+    return readSettings (hostBpm, fresh);
+}
+
+Swashels::EngineSettings SwashelsProcessor::readSettings (double hostBpm, SettingsCurves& curves) const
 {
     Swashels::EngineSettings s;
 
     const auto limited = [this] (RawParam p, int lo, int hi) { return juce::jlimit (lo, hi, rounded (p)); };
     const auto percent = [this] (RawParam p) { return (double) raw (p) / 100.0; };
-    const auto mixGain = [this] (RawParam p)
+    const auto mixGain = [this] (RawParam p, SettingsCurves::Curve& curve)
     {
         const auto level = (double) raw (p);
-        return level <= -29.95 ? 0.0 : std::pow (10.0, level / 20.0);
+        return level <= -29.95 ? 0.0 : curveAt (curve, level, [] (double x) { return std::pow (10.0, x / 20.0); });
     };
 
     const int robot = rounded (rRobot);
@@ -45,10 +67,10 @@ Swashels::EngineSettings SwashelsProcessor::readSettings (double hostBpm) const
     s.wheelVibrato = 0.0;
     s.bits = limited (rBits, 2, 16);
     s.drive = percent (rDrive);
-    s.decay = 0.25 * std::pow (2.0, 4.0 * percent (rDecay));
+    s.decay = 0.25 * curveAt (curves.decay, percent (rDecay), [] (double x) { return std::pow (2.0, 4.0 * x); });
     s.range = limited (rRange, 0, 2);
     s.width = percent (rWidth);
-    s.tone = 300.0 * std::pow (60.0, percent (rTone));
+    s.tone = 300.0 * curveAt (curves.tone, percent (rTone), [] (double x) { return std::pow (60.0, x); });
     s.echo = percent (rEcho);
     s.scale = limited (rScale, 0, 6);
     s.keyLock = keyLockParam->get();
@@ -64,9 +86,9 @@ Swashels::EngineSettings SwashelsProcessor::readSettings (double hostBpm) const
     s.robotLevel = percent (rRobotLevel);
     s.lookaheadMode = robotTiming == 4 ? 2 : 1;
     s.robotLilt = percent (rRobotLilt);
-    s.mixLetters = mixGain (rMixLetters);
-    s.mixNumbers = mixGain (rMixNumbers);
-    s.mixSymbols = mixGain (rMixSymbols);
+    s.mixLetters = mixGain (rMixLetters, curves.mixLetters);
+    s.mixNumbers = mixGain (rMixNumbers, curves.mixNumbers);
+    s.mixSymbols = mixGain (rMixSymbols, curves.mixSymbols);
     s.eqLow = raw (rEqLow);
     s.eqMud = raw (rEqMud);
     s.eqAir = raw (rEqAir);
@@ -87,7 +109,7 @@ Swashels::EngineSettings SwashelsProcessor::readSettings (double hostBpm) const
             s.spread = s.spread + (1.0 - s.spread) * wheel;
             break;
         case 4: // Tone
-            s.tone = juce::jmax (300.0, s.tone * std::pow (0.04, wheel));
+            s.tone = juce::jmax (300.0, s.tone * curveAt (curves.wheelTone, wheel, [] (double x) { return std::pow (0.04, x); }));
             break;
         case 5: // Vibrato
             s.wheelVibrato = wheel;

@@ -45,6 +45,15 @@ void ToneFilter::setCutoff (double hz, double sampleRate)
     right.a2 = left.a2;
 }
 
+void DriveShape::setAmount (double newAmount)
+{
+    amount = newAmount;
+    gain = std::pow (10.0, 1.6 * newAmount);
+    bias = 0.35 * newAmount;
+    offset = std::tanh (bias);
+    scale = 0.06 / (std::tanh (0.06 * gain + bias) - offset);
+}
+
 void EchoFilter::prepare (double sampleRate)
 {
     filter.setLowPass (std::min (0.49 * sampleRate, 3500.0), sampleRate, 2.2440369086039267);
@@ -62,13 +71,17 @@ namespace effects
 {
 void drive (float* l, float* r, int frames, double amount)
 {
-    const double d = amount;
-    if (! (d > 0.0))
+    DriveShape shape;
+    drive (l, r, frames, shape, amount);
+}
+
+void drive (float* l, float* r, int frames, DriveShape& shape, double amount)
+{
+    if (! (amount > 0.0))
         return;
-    const double g = std::pow (10.0, 1.6 * d);
-    const double b = 0.35 * d;
-    const double t0 = std::tanh (b);
-    const double k = 0.06 / (std::tanh (0.06 * g + b) - t0);
+    if (amount != shape.amount)
+        shape.setAmount (amount);
+    const double g = shape.gain, b = shape.bias, t0 = shape.offset, k = shape.scale;
     for (float* x : { l, r })
         for (int i = 0; i < frames; ++i)
             x[i] = (float) ((std::tanh (g * x[i] + b) - t0) * k);

@@ -48,6 +48,18 @@ struct ToneFilter
     void clear() { left.clearState(); right.clearState(); }
 };
 
+// The drive curve's constants for one amount: remade only when it changes.
+struct DriveShape
+{
+    double amount = 0.0;    // the amount the constants were made for
+    double gain = 1.0;      // 10^(1.6 amount)
+    double bias = 0.0;      // 0.35 amount
+    double offset = 0.0;    // tanh(bias)
+    double scale = 0.0;     // keeps an input of 0.06 at 0.06
+
+    void setAmount (double newAmount);
+};
+
 // The low-pass in the echo's feedback.
 struct EchoFilter
 {
@@ -70,6 +82,8 @@ struct EchoLines
 namespace effects
 {
 // Asymmetric tanh drive that keeps an input of 0.06 at 0.06; nothing at 0.
+// The first form keeps the curve's constants in `shape` between calls.
+void drive (float* l, float* r, int frames, DriveShape& shape, double amount);
 void drive (float* l, float* r, int frames, double amount);
 
 // tanh(0.8 x), bit reduction below 16 bits, and the 10 Hz DC blocker, whose

@@ -174,6 +174,7 @@ public:
     EngineSettings settings;
     ReadListener* listener = nullptr;
     Equaliser eq;
+    DriveShape driveShape;
     EqualiserGains eqGains;
     bool eqReady = false;
     double sampleRate = 48000.0;
@@ -183,6 +184,8 @@ public:
     double echoDelay = -1.0;
     double lastBpm = 0.0;
     uint32_t mutateRandom = 1;
+    double mutateDrift = 0.0;           // the drift mutatePerSecond was made for
+    double mutatePerSecond = 0.0;       // 400 drift^4 + 40 drift^2
     uint32_t scatterRandom = 2;
     std::vector<int> wheelMutated;
     double lastWheelMutate = 0.0;

@@ -31,7 +31,7 @@ void Engine::renderEffects (float* left, float* right, int frames)
     if (frames <= 0)
         return;
 
-    effects::drive (left, right, frames, voices.drive);
+    effects::drive (left, right, frames, driveShape, voices.drive);
     voices.reverb.process (left, right, frames, voices.reverbAmount, voices.reverbSize, voices.shimmer);
     effects::clipBitsAndBlockDc (left, right, frames, voices.bits, voices.drive > 0.0,
                                  voices.dcCoefficient, voices.dcIn, voices.dcOut);

@@ -103,7 +103,12 @@ void Engine::mutateCells (const Stretch& stretch)
     const int cells = std::min ((int) text.cellChar.size(), (int) text.cellCode.size());
     const int glyphCount = (int) text.glyphs.size();
     const double dur = stretch.frames / sampleRate;
-    const double x = (400.0 * std::pow (drift, 4.0) + 40.0 * drift * drift) * dur * field.cells / 2000.0;
+    if (drift != mutateDrift)
+    {
+        mutateDrift = drift;
+        mutatePerSecond = 400.0 * std::pow (drift, 4.0) + 40.0 * drift * drift;
+    }
+    const double x = mutatePerSecond * dur * field.cells / 2000.0;
     int count = (int) std::floor (x);
     // Always drawn, so the sequence of draws does not depend on the amount.
     if (x - count > randomDraw (mutateRandom))

@@ -37,12 +37,13 @@ void clearPartials (Voices::Block& b)
 // Pieces shared by every kind.
 struct Common
 {
+    using Rates = Voices::RateConstants;
     double sr;
     uint32_t& rng;
     int length;
 
-    Common (const Voices::Event& e, double sampleRate, uint32_t& random)
-        : sr (sampleRate), rng (random), length (e.length) {}
+    Common (const Voices::Event& e, const Rates& rates, uint32_t& random)
+        : sr (rates.sampleRate), rng (random), length (e.length) {}
 
     // Called once before the next `samples` calls of next().
     void begin (int) {}
@@ -55,11 +56,11 @@ struct DigitalEnvelope : Common
     int attack;
     double invAttack;
 
-    DigitalEnvelope (const Voices::Event& e, double sampleRate, uint32_t& random)
-        : Common (e, sampleRate, random),
-          invLength (1.0 / e.length),
-          attack ((int) std::floor (0.0015 * sampleRate + 0.5)),
-          invAttack (attack > 0 ? 1.0 / attack : 0.0) {}
+    DigitalEnvelope (const Voices::Event& e, const Rates& rates, uint32_t& random)
+        : Common (e, rates, random),
+          invLength (e.invLength),
+          attack (rates.digitalAttack),
+          invAttack (rates.invDigitalAttack) {}
 
     double at (int pos) const
     {
@@ -77,10 +78,10 @@ struct Faded : Common
     int fadeLength;
     double invFade;
 
-    Faded (const Voices::Event& e, double sampleRate, uint32_t& random)
-        : Common (e, sampleRate, random),
-          fadeLength (std::max (1, (int) std::floor (0.03 * sampleRate + 0.5))),
-          invFade (1.0 / fadeLength) {}
+    Faded (const Voices::Event& e, const Rates& rates, uint32_t& random)
+        : Common (e, rates, random),
+          fadeLength (rates.fadeLength),
+          invFade (rates.invFade) {}
 
     double fade (int pos) const
     {
@@ -100,8 +101,8 @@ struct Warble : DigitalEnvelope
     static constexpr bool hasSub = false;
     double p, inc, switchRate;
 
-    Warble (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), p (e.phase[0]), inc (e.frequency / sr), switchRate (22.0 / sr) {}
+    Warble (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), p (e.phase[0]), inc (e.increment), switchRate (rates.warbleSwitch) {}
 
     double next (int pos, double&)
     {
@@ -118,8 +119,8 @@ struct Tick : DigitalEnvelope
     static constexpr bool hasSub = false;
     double x, y, r, scale;
 
-    Tick (Voices::Event& e, double sr, uint32_t& rnd)
-        : DigitalEnvelope (e, sr, rnd), x (e.simple[0]), y (e.simple[1]), r (e.resonance), scale (e.resonanceScale) {}
+    Tick (Voices::Event& e, const Rates& rates, uint32_t& rnd)
+        : DigitalEnvelope (e, rates, rnd), x (e.simple[0]), y (e.simple[1]), r (e.resonance), scale (e.resonanceScale) {}
 
     double next (int pos, double&)
     {
@@ -136,8 +137,8 @@ struct Blip : DigitalEnvelope
     static constexpr bool hasSub = false;
     double p, inc;
 
-    Blip (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), p (e.phase[0]), inc (e.frequency / sr) {}
+    Blip (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), p (e.phase[0]), inc (e.increment) {}
 
     double next (int pos, double&)
     {
@@ -153,8 +154,8 @@ struct Beep : DigitalEnvelope
     static constexpr bool hasSub = false;
     double p, inc, sweep;
 
-    Beep (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), p (e.phase[0]), inc (e.frequency / sr), sweep (-1.0 / (0.006 * sr)) {}
+    Beep (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), p (e.phase[0]), inc (e.increment), sweep (rates.beepSweep) {}
 
     double next (int pos, double&)
     {
@@ -170,9 +171,9 @@ struct Chirp : DigitalEnvelope
     static constexpr bool hasSub = false;
     double carrier, modulator, inc, sweep;
 
-    Chirp (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), carrier (e.phase[0]), modulator (e.phase[1]),
-          inc (e.frequency / sr), sweep (-1.0 / (0.035 * sr)) {}
+    Chirp (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), carrier (e.phase[0]), modulator (e.phase[1]),
+          inc (e.increment), sweep (rates.chirpSweep) {}
 
     double next (int pos, double&)
     {
@@ -190,8 +191,8 @@ struct Fall : DigitalEnvelope
     static constexpr bool hasSub = false;
     double p, f, invLen;
 
-    Fall (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), p (e.phase[0]), f (e.frequency), invLen (1.0 / e.length) {}
+    Fall (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), p (e.phase[0]), f (e.frequency), invLen (e.invLength) {}
 
     double next (int pos, double&)
     {
@@ -208,8 +209,8 @@ struct Static : DigitalEnvelope
     static constexpr bool hasSub = false;
     double hold, held, inc;
 
-    Static (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), hold (e.simple[0]), held (e.simple[1]), inc (2.0 * e.frequency / sr) {}
+    Static (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), hold (e.simple[0]), held (e.simple[1]), inc (2.0 * e.increment) {}
 
     double next (int pos, double&)
     {
@@ -229,8 +230,8 @@ struct Rise : DigitalEnvelope
     static constexpr bool hasSub = false;
     double p, f, invLen;
 
-    Rise (Voices::Event& e, double sr, uint32_t& r)
-        : DigitalEnvelope (e, sr, r), p (e.phase[0]), f (e.frequency), invLen (1.0 / e.length) {}
+    Rise (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : DigitalEnvelope (e, rates, r), p (e.phase[0]), f (e.frequency), invLen (e.invLength) {}
 
     double next (int pos, double&)
     {
@@ -250,8 +251,8 @@ struct Glass : Faded
     double re[4], im[4], amp[4];
     double beatRe, beatIm, n, strike;
 
-    Glass (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), ev (e), beatRe (e.beatRe), beatIm (e.beatIm), n (e.noise), strike (e.envelope)
+    Glass (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), ev (e), beatRe (e.beatRe), beatIm (e.beatIm), n (e.noise), strike (e.envelope)
     {
         for (int k = 0; k < 4; ++k)
         {
@@ -300,8 +301,8 @@ struct Pluck : Faded
     static constexpr bool hasSub = false;
     double p, inc, f, s1, s2, s3, k, env, envF, b, bF, cutScale;
 
-    Pluck (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p (e.sawPhase[0]), inc (e.frequency / sr), f (e.frequency),
+    Pluck (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), p (e.sawPhase[0]), inc (e.increment), f (e.frequency),
           s1 (e.filter[0]), s2 (e.filter[1]), s3 (e.filter[2]), k (e.coefficient),
           env (e.envelope), envF (e.envelopeFactor), b (e.brightness), bF (e.brightnessFactor),
           cutScale (10.0 * e.level * e.codeFactor) {}
@@ -334,11 +335,11 @@ struct Warm : Faded
     static constexpr bool hasSub = false;
     double p0, p1, p2, half, inc, f, s1, s2, k, env, envF, b, bF, cutScale, attack;
 
-    Warm (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p0 (e.sawPhase[0]), p1 (e.sawPhase[1]), p2 (e.sawPhase[2]), half (e.phase[0]),
-          inc (e.frequency / sr), f (e.frequency), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient),
+    Warm (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), p0 (e.sawPhase[0]), p1 (e.sawPhase[1]), p2 (e.sawPhase[2]), half (e.phase[0]),
+          inc (e.increment), f (e.frequency), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient),
           env (e.envelope), envF (e.envelopeFactor), b (e.brightness), bF (e.brightnessFactor),
-          cutScale (5.0 * e.codeFactor * (0.6 * e.level + 0.4)), attack (1.0 / (0.02 * sr)) {}
+          cutScale (5.0 * e.codeFactor * (0.6 * e.level + 0.4)), attack (rates.warmAttack) {}
 
     double next (int pos, double&)
     {
@@ -372,9 +373,9 @@ struct Soft : Faded
     static constexpr bool hasSub = false;
     double p, inc, env, envF, attack;
 
-    Soft (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p (e.phase[0]), inc (e.frequency / sr), env (e.envelope),
-          envF (e.envelopeFactor), attack (1.0 / (0.05 * sr)) {}
+    Soft (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), p (e.phase[0]), inc (e.increment), env (e.envelope),
+          envF (e.envelopeFactor), attack (rates.softAttack) {}
 
     double next (int pos, double&)
     {
@@ -537,8 +538,8 @@ struct Partials : Faded
     double noiseLevel, noiseA, noiseB, noiseCoef, noiseDecay;
     double f, s1, s2, k, b, bF, cutScale;
 
-    Partials (Voices::Event& e, Voices::Block& block, double* bankSum, double sr, uint32_t& r)
-        : Faded (e, sr, r), bl (block), bank (bankSum), noiseLevel (block.noiseLevel), noiseA (block.noiseA),
+    Partials (Voices::Event& e, Voices::Block& block, double* bankSum, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), bl (block), bank (bankSum), noiseLevel (block.noiseLevel), noiseA (block.noiseA),
           noiseB (block.noiseB), noiseCoef (block.noiseCoef), noiseDecay (block.noiseDecay), f (e.frequency),
           s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient), b (e.brightness), bF (e.brightnessFactor),
           cutScale (18.0 * e.level * e.codeFactor + 5.0) {}
@@ -583,8 +584,8 @@ struct Harp : Faded
     int write, excite;
     double state, excited, strength;
 
-    Harp (Voices::Event& e, Voices::Block& block, double sr, uint32_t& r)
-        : Faded (e, sr, r), bl (block), write (block.writeIndex), excite (block.excite),
+    Harp (Voices::Event& e, Voices::Block& block, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), bl (block), write (block.writeIndex), excite (block.excite),
           state (block.loopState), excited (block.noiseA), strength ((0.5 * e.level + 0.5) * 0.9) {}
 
     double next (int pos, double&)
@@ -629,21 +630,21 @@ struct Hum : Faded
     double zr, zi, stepR, stepI, baseAngle, vibSin, vibCos, rotSin, rotCos;
     double n, nk, s1, s2, k, env, envF, attack;
 
-    Hum (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), n (e.noise), nk (e.noiseCoef), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient),
-          env (e.envelope), envF (e.envelopeFactor), attack (1.0 / (0.03 * sr))
+    Hum (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), n (e.noise), nk (e.noiseCoef), s1 (e.filter[0]), s2 (e.filter[1]), k (e.coefficient),
+          env (e.envelope), envF (e.envelopeFactor), attack (rates.humAttack)
     {
         const double magnitude = std::sqrt (e.simple[0] * e.simple[0] + e.simple[1] * e.simple[1]);
         zr = e.simple[0] / magnitude;
         zi = e.simple[1] / magnitude;
-        baseAngle = twoPi * e.frequency / sr;
-        stepR = std::cos (baseAngle);
-        stepI = std::sin (baseAngle);
+        baseAngle = e.stepAngle;
+        stepR = e.stepCos;
+        stepI = e.stepSin;
         const double angle = twoPi * std::fmod (3.8 * e.pos / sr, 1.0);
         vibSin = std::sin (angle);
         vibCos = std::cos (angle);
-        rotSin = std::sin (twoPi * 3.8 / sr);
-        rotCos = std::cos (twoPi * 3.8 / sr);
+        rotSin = rates.vibratoSin;
+        rotCos = rates.vibratoCos;
     }
 
     double next (int pos, double&)
@@ -684,33 +685,36 @@ struct Hum : Faded
     }
 };
 
+// The saw bass filter's gains a1, a2, a3 for its coefficient g.
+void sawBassGains (double g, double* a)
+{
+    a[0] = 1.0 / (1.0 + g * (g + 0.45));
+    a[1] = g * a[0];
+    a[2] = g * a[1];
+}
+
 struct SawBass : Faded
 {
     static constexpr bool hasSub = true;
     double p0, p1, sub, inc, f, ic1, ic2, g, a1, a2, a3, env, envF, b, bF, cutScale, attack;
 
-    SawBass (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p0 (e.sawPhase[0]), p1 (e.sawPhase[1]), sub (e.phase[0]), inc (e.frequency / sr),
-          f (e.frequency), ic1 (e.filter[0]), ic2 (e.filter[1]), g (e.coefficient), env (e.envelope),
+    SawBass (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), p0 (e.sawPhase[0]), p1 (e.sawPhase[1]), sub (e.phase[0]), inc (e.increment),
+          f (e.frequency), ic1 (e.filter[0]), ic2 (e.filter[1]), g (e.coefficient),
+          a1 (e.filterGains[0]), a2 (e.filterGains[1]), a3 (e.filterGains[2]), env (e.envelope),
           envF (e.envelopeFactor), b (e.brightness), bF (e.brightnessFactor),
-          cutScale (22.0 * e.level * e.codeFactor), attack (1.0 / (0.003 * sr))
-    {
-        setCoefficients();
-    }
-
-    void setCoefficients()
-    {
-        a1 = 1.0 / (1.0 + g * (g + 0.45));
-        a2 = g * a1;
-        a3 = g * a2;
-    }
+          cutScale (22.0 * e.level * e.codeFactor), attack (rates.sawBassAttack) {}
 
     double next (int pos, double& w)
     {
         if ((pos & 15) == 0)
         {
             g = std::tan (pi * clampValue ((cutScale * b + 2.0) * f, 40.0, 0.4 * sr) / sr);
-            setCoefficients();
+            double a[3];
+            sawBassGains (g, a);
+            a1 = a[0];
+            a2 = a[1];
+            a3 = a[2];
         }
         const double d0 = 0.99654 * inc, d1 = 1.00347 * inc;
         const double x = 0.9 * (polyBlepSaw (p0, d0) + polyBlepSaw (p1, d1));
@@ -733,6 +737,7 @@ struct SawBass : Faded
     {
         e.sawPhase[0] = p0; e.sawPhase[1] = p1; e.phase[0] = sub;
         e.filter[0] = ic1; e.filter[1] = ic2; e.coefficient = g; e.envelope = env; e.brightness = b;
+        e.filterGains[0] = a1; e.filterGains[1] = a2; e.filterGains[2] = a3;
     }
 };
 
@@ -741,10 +746,10 @@ struct MetalBass : Faded
     static constexpr bool hasSub = true;
     double p, inc, m, env, envF, b, bF, depth, attack;
 
-    MetalBass (Voices::Event& e, double sr, uint32_t& r)
-        : Faded (e, sr, r), p (e.phase[0]), inc (e.frequency / sr), m (e.feedback), env (e.envelope),
+    MetalBass (Voices::Event& e, const Rates& rates, uint32_t& r)
+        : Faded (e, rates, r), p (e.phase[0]), inc (e.increment), m (e.feedback), env (e.envelope),
           envF (e.envelopeFactor), b (e.brightness), bF (e.brightnessFactor),
-          depth (5.0 * e.level * e.codeFactor), attack (1.0 / (0.002 * sr)) {}
+          depth (5.0 * e.level * e.codeFactor), attack (rates.metalBassAttack) {}
 
     double next (int pos, double& w)
     {
@@ -767,11 +772,32 @@ struct MetalBass : Faded
 } // namespace
 
 //==============================================================================
+void Voices::RateConstants::make (double rate)
+{
+    sampleRate = rate;
+    digitalAttack = (int) std::floor (0.0015 * rate + 0.5);
+    invDigitalAttack = digitalAttack > 0 ? 1.0 / digitalAttack : 0.0;
+    fadeLength = std::max (1, (int) std::floor (0.03 * rate + 0.5));
+    invFade = 1.0 / fadeLength;
+    warbleSwitch = 22.0 / rate;
+    beepSweep = -1.0 / (0.006 * rate);
+    chirpSweep = -1.0 / (0.035 * rate);
+    warmAttack = 1.0 / (0.02 * rate);
+    softAttack = 1.0 / (0.05 * rate);
+    humAttack = 1.0 / (0.03 * rate);
+    sawBassAttack = 1.0 / (0.003 * rate);
+    metalBassAttack = 1.0 / (0.002 * rate);
+    vibratoSin = std::sin (twoPi * 3.8 / rate);
+    vibratoCos = std::cos (twoPi * 3.8 / rate);
+}
+
 void Voices::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    rates.make (sampleRate);
     releaseCoefficient = timeConstant (0.045, sampleRate);
     padFall = timeConstant (0.3, sampleRate);
+    padRise = 1.0 / (0.35 * sampleRate);
     padGlideFrames = -1;
     dcCoefficient = 1.0 + (-62.83185307179586 / sampleRate);
 
@@ -847,14 +873,14 @@ void Voices::startNote (const NoteStart& note)
     e.serial = note.serial;
     e.start = now + offset;
     e.frequency = std::min (note.frequency, 0.5 * sampleRate);
+    e.increment = e.frequency / sampleRate;
+    e.invLength = 1.0 / e.length;
     e.gain = note.amplitude;
     const double pan = clampValue (note.pan, -1.0, 1.0);
     // cos and sin of (pan + 1) π/4, written as two cosines so that the centre
     // gives both channels the very same gain.
     e.panLeft = std::cos ((1.0 + pan) * pi / 4.0);
     e.panRight = std::cos ((1.0 - pan) * pi / 4.0);
-    e.resonance = 2.0 * std::sin (pi * std::min (4.0 * e.frequency, 7000.0) / sampleRate);
-    e.resonanceScale = 0.5 * std::pow (0.6 / e.resonance, 0.6);
     e.level = clampValue (note.level, 0.0, 1.0);
     e.codeFactor = note.codeFactor;
 
@@ -884,6 +910,10 @@ void Voices::setUpKind (Event& e, double decay)
 
     switch (e.kind)
     {
+        case 1:
+            e.resonance = 2.0 * std::sin (pi * std::min (4.0 * f, 7000.0) / sr);
+            e.resonanceScale = 0.5 * std::pow (0.6 / e.resonance, 0.6);
+            break;
         case 8:
         {
             const double ratio[4] = { 1.0, 2.76, 5.4, 8.93 };
@@ -1000,6 +1030,9 @@ void Voices::setUpKind (Event& e, double decay)
             break;
         }
         case 15:
+            e.stepAngle = twoPi * f / sr;
+            e.stepCos = std::cos (e.stepAngle);
+            e.stepSin = std::sin (e.stepAngle);
             e.simple[0] = 1.0;      // the phasor e^(2πi p) at p = 0
             e.simple[1] = 0.0;
             e.envelopeFactor = timeConstant (0.5 * D, sr);
@@ -1007,6 +1040,7 @@ void Voices::setUpKind (Event& e, double decay)
             e.coefficient = onePole (std::min (0.45 * sr, std::min (6.0 * f, 1800.0)), sr);
             break;
         case 16:
+            sawBassGains (e.coefficient, e.filterGains);
             e.envelopeFactor = timeConstant (0.32 * D, sr);
             e.brightnessFactor = timeConstant (0.07 * D, sr);
             break;
@@ -1066,7 +1100,7 @@ bool Voices::play (Kind& kind, Event& e, int first, int frames, float* left, flo
 bool Voices::renderEvent (Event& e, int first, int frames, float* left, float* right)
 {
     uint32_t& rng = random != nullptr ? *random : ownRandom;
-    const double sr = sampleRate;
+    const RateConstants& sr = rates;
     Block* block = e.block >= 0 ? &blocks[(size_t) e.block] : nullptr;
 
     switch (e.kind)
@@ -1138,6 +1172,8 @@ void Voices::startPad (int id, double frequency, double amplitude)
     pad.id = id;
     pad.frequency = frequency;
     pad.amplitude = amplitude;
+    pad.incrementA = frequency * 0.9976921765270234 / sampleRate;
+    pad.incrementB = frequency * 1.0023131618421728 / sampleRate;
 
     for (auto& p : pads)
         if (p.id == id)
@@ -1201,7 +1237,7 @@ void Voices::renderPads (float* left, float* right, int frames)
         padGlide = 1.0 - std::pow (0.96, frames * 48000.0 / (512.0 * sr));
     }
     const double glide = padGlide;
-    const double rise = 1.0 / (0.35 * sr);
+    const double rise = padRise;
     const double fall = padFall;
     const bool warm = padSound;
 
@@ -1218,8 +1254,8 @@ void Voices::renderPads (float* left, float* right, int frames)
             pad.filterCoefficient = onePole (cutoff, sr);
         }
         const double k = pad.filterCoefficient;
-        const double incA = f * 0.9976921765270234 / sr;
-        const double incB = f * 1.0023131618421728 / sr;
+        const double incA = pad.incrementA;
+        const double incB = pad.incrementB;
         const double scale = pad.amplitude * padLevel;
         double env = pad.envelope, pA = pad.phaseA, pB = pad.phaseB, subP = pad.subPhase;
         double fl = pad.filterLeft, fr = pad.filterRight;

@@ -15,7 +15,8 @@ namespace Swashels
 class Voices
 {
 public:
-    // One letter note. Fields after `codeFactor` are the per-kind state.
+    // One letter note. Fields after `invLength` are the per-kind state, those
+    // most kinds use first, so that a call touches few cache lines.
     struct Event
     {
         int kind = 0;
@@ -32,22 +33,30 @@ public:
         double gain = 0.0;
         double panLeft = 0.70710678118654752;
         double panRight = 0.70710678118654752;
-        double resonance = 0.0;
-        double resonanceScale = 0.0;
         double level = 1.0;
         double codeFactor = 1.0;
+        // Made once when the note starts (frequency, length and rate stay as
+        // they were): frequency / rate and 1 / length.
+        double increment = 0.0;
+        double invLength = 1.0;
 
         double phase[2] = { 0.0, 0.0 };
-        double simple[4] = { 0.0, 0.0, 0.0, 0.0 };
-        double filter[3] = { 0.0, 0.0, 0.0 };  // one-pole stages (pluck uses three)
-        double feedback = 0.0;                 // metal bass: previous modulator value
-        double brightness = 1.0;
-        double sawPhase[3] = { 0.0, 0.33, 0.66 };
-        double noise = 0.0;                    // low-passed noise state
-        double coefficient = 0.0;              // current filter coefficient
-        double envelopeFactor = 1.0;
-        double brightnessFactor = 1.0;
         double envelope = 1.0;                 // glass: the strike envelope
+        double envelopeFactor = 1.0;
+        double brightness = 1.0;
+        double brightnessFactor = 1.0;
+        double coefficient = 0.0;              // current filter coefficient
+        double filter[3] = { 0.0, 0.0, 0.0 };  // one-pole stages (pluck uses three)
+        double sawPhase[3] = { 0.0, 0.33, 0.66 };
+        double simple[4] = { 0.0, 0.0, 0.0, 0.0 };
+        double feedback = 0.0;                 // metal bass: previous modulator value
+        double noise = 0.0;                    // low-passed noise state
+        double noiseCoef = 0.0;                // glass and hum: noise low-pass coefficient
+        double resonance = 0.0;                // tick
+        double resonanceScale = 0.0;
+        double filterGains[3] = { 1.0, 0.0, 0.0 };  // saw bass: its filter's gains for `coefficient`
+        // Hum: its rotation step 2π frequency / rate, with cosine and sine.
+        double stepAngle = 0.0, stepCos = 1.0, stepSin = 0.0;
 
         // Glass
         double partialRe[4] = { 1.0, 1.0, 1.0, 1.0 };
@@ -58,8 +67,31 @@ public:
         double partialDecay[4] = { 1.0, 1.0, 1.0, 1.0 };
         double partialLevel[4] = { 0.0, 0.0, 0.0, 0.0 };
         double beatRe = 1.0, beatIm = 0.0, beatCos = 1.0, beatSin = 0.0;
-        double noiseCoef = 0.0;                // glass and hum: noise low-pass coefficient
         double strikeDecay = 1.0;
+    };
+
+    // What the letter kinds derive from the sample rate alone, made in
+    // prepare rather than on every call.
+    struct RateConstants
+    {
+        double sampleRate;
+        int digitalAttack;                  // the 1.5 ms onset of kinds 0..7, in samples
+        double invDigitalAttack;
+        int fadeLength;                     // the closing 30 ms fade of kinds 8..17, in samples
+        double invFade;
+        double warbleSwitch;                // 22 Hz, in turns per sample
+        double beepSweep;                   // -1 / 6 ms, per sample
+        double chirpSweep;                  // -1 / 35 ms, per sample
+        double warmAttack;                  // 1 / the onset in samples: 20 ms
+        double softAttack;                  // 50 ms
+        double humAttack;                   // 30 ms
+        double sawBassAttack;               // 3 ms
+        double metalBassAttack;             // 2 ms
+        double vibratoCos;                  // hum's 3.8 Hz vibrato step per sample
+        double vibratoSin;
+
+        RateConstants() { make (48000.0); }
+        void make (double rate);
     };
 
     // What speak hands over to start a letter note.
@@ -95,6 +127,8 @@ public:
         float target[32] = {};
         double filterCutoff = -1.0;     // the cut-off filterCoefficient was made for
         double filterCoefficient = 0.0;
+        double incrementA = 0.0;        // the two detuned oscillators' phase steps
+        double incrementB = 0.0;
     };
 
     // A pooled block: the partial bank of piano and music box, the string of harp.
@@ -174,8 +208,10 @@ public:
     void render (float* left, float* right, int frames);
 
 private:
+    RateConstants rates;
     uint32_t ownRandom = 1;             // noise source while no engine state is attached
     double padFall = 0.0;               // the pads' release factor, 0.3 s time constant
+    double padRise = 0.0;               // the pads' attack step, 0.35 s
     int padGlideFrames = -1;            // the stretch length padGlide was made for
     double padGlide = 0.0;              // the wavetable's glide over such a stretch
     std::vector<double> bank;           // one stretch of a partial bank's sum

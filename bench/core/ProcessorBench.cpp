@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace
@@ -42,20 +44,34 @@ struct Event
     int value;
 };
 
-// The chord held from the start, a passing key every 16 blocks and a mod
-// wheel move every 4 blocks, placed at different samples inside the blocks.
+// The chord held from the start, a passing key every 8192 samples (held for
+// 4096) and a mod wheel move every 2048 samples. The scene is the same at
+// every block size, so the per-call figures differ only by the calls.
 std::vector<Event> script (int blocks, int blockSize)
 {
-    std::vector<Event> events { { 0, 0, 0, heldKey } };
+    constexpr int keyEvery = 8192, keyHeld = 4096, wheelEvery = 2048;
+    const int64_t total = (int64_t) blocks * blockSize;
+    std::vector<std::pair<int64_t, Event>> timed { { 0, { 0, 0, 0, heldKey } } };
 
-    for (int b = 1; b < blocks; ++b)
+    for (int64_t k = 1; k * keyEvery < total; ++k)
     {
-        if (b % 16 == 0)
-            events.push_back ({ b, blockSize / 2, 0, 62 + (b / 16) % 12 });
-        if (b % 16 == 8 && b > 8)
-            events.push_back ({ b, blockSize / 3, 1, 62 + ((b - 8) / 16) % 12 });
-        if (b % 4 == 0)
-            events.push_back ({ b, blockSize / 4, 2, (b / 4) % 128 });
+        const int key = 62 + (int) (k % 12);
+        timed.push_back ({ k * keyEvery + 256, { 0, 0, 0, key } });
+        timed.push_back ({ k * keyEvery + keyHeld + 170, { 0, 0, 1, key } });
+    }
+    for (int64_t j = 1; j * wheelEvery < total; ++j)
+        timed.push_back ({ j * wheelEvery + 128, { 0, 0, 2, (int) (j % 128) } });
+
+    std::stable_sort (timed.begin(), timed.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<Event> events;
+    for (auto [at, e] : timed)
+    {
+        if (at >= total)
+            continue;
+        e.block = (int) (at / blockSize);
+        e.position = (int) (at % blockSize);
+        events.push_back (e);
     }
     return events;
 }

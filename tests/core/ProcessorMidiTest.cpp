@@ -251,6 +251,45 @@ TEST_F (MidiTest, modWheelTargets)
     }
 }
 
+// The audio thread keeps the settings it makes by a library call (decay,
+// tone, the mix levels, the wheel's tone sweep) with the value they came
+// from: after every move, block and wheel message it plays the settings a
+// fresh read gives.
+TEST_F (MidiTest, keptSettingsFollowEveryParameterAndWheelMove)
+{
+    const struct Move
+    {
+        const char* id;   // nullptr: a mod wheel message with `value`
+        float value;
+    } moves[] = {
+        { "decay", 0.0f }, { "decay", 100.0f }, { "decay", 37.0f }, { "tone", 0.0f }, { "tone", 64.0f },
+        { "mixLetters", -30.0f }, { "mixLetters", -6.5f }, { "mixNumbers", 6.0f }, { "mixSymbols", -12.0f },
+        { "mixSymbols", 0.0f }, { "modWheel", 4.0f }, { nullptr, 90.0f }, { nullptr, 0.0f }, { "tone", 100.0f },
+        { nullptr, 127.0f }, { "modWheel", 0.0f },
+    };
+
+    const auto played = [this]
+    {
+        return withEngine (*p, [] (Swashels::Engine& e) { return e.settings; });
+    };
+
+    for (const auto& m : moves)
+    {
+        if (m.id != nullptr)
+            setPlain (*p, m.id, m.value);
+        play (m.id != nullptr ? juce::MidiBuffer() : controller (1, (int) m.value), 64);
+
+        const auto kept = played();
+        const auto fresh = p->readSettings (120.0);
+        const auto label = juce::String (m.id != nullptr ? m.id : "wheel") + " " + juce::String (m.value);
+        EXPECT_EQ (kept.decay, fresh.decay) << label;
+        EXPECT_EQ (kept.tone, fresh.tone) << label;
+        EXPECT_EQ (kept.mixLetters, fresh.mixLetters) << label;
+        EXPECT_EQ (kept.mixNumbers, fresh.mixNumbers) << label;
+        EXPECT_EQ (kept.mixSymbols, fresh.mixSymbols) << label;
+    }
+}
+
 TEST_F (MidiTest, noteBelowA0RewindsAndStartsNothing)
 {
     withEngine (*p, [] (Swashels::Engine& e) { e.readOnPos = 7; e.unitCursor = 3; return 0; });

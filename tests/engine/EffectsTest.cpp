@@ -95,6 +95,25 @@ TEST (Drive, isAsymmetricAndLeavesTheSignalAloneAtZero)
     EXPECT_NE (l[0], -l[1]);
 }
 
+// The curve's constants are kept between calls: every change of the amount
+// remakes them, so each call shapes as a fresh one would.
+TEST (Drive, keptShapeFollowsEveryChangeOfTheAmount)
+{
+    DriveShape shape;
+    for (double amount : { 0.3, 0.3, 0.7, 0.0, 0.7, 1.0, 0.05, 0.3 })
+    {
+        float l[3] = { 0.5f, -0.25f, 0.06f }, r[3] = { -0.5f, 0.1f, 0.9f };
+        float freshL[3] = { 0.5f, -0.25f, 0.06f }, freshR[3] = { -0.5f, 0.1f, 0.9f };
+        effects::drive (l, r, 3, shape, amount);
+        effects::drive (freshL, freshR, 3, amount);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ (l[i], freshL[i]) << amount;
+            EXPECT_EQ (r[i], freshR[i]) << amount;
+        }
+    }
+}
+
 TEST (ClipAndBits, quantiseToTheStepsOfTheirDepth)
 {
     const struct { int bits; double step; } cases[] = { { 2, 0.5 }, { 8, 1.0 / 128.0 }, { 15, 1.0 / 16384.0 } };

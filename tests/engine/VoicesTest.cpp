@@ -627,3 +627,51 @@ TEST (RackReset, prepareGivesBitIdenticalOutputForTheSameInput)
     }
     EXPECT_EQ (rack.left, first);
 }
+
+// What the kinds make from the rate (onsets, fades, sweeps) follows the rate
+// the rack was prepared for: a smooth note at 96 kHz, taken every other
+// sample, is the same note at 48 kHz.
+TEST (LetterNotes, smoothKindsSoundTheSameAtDoubleTheRate)
+{
+    for (int kind : { 3, 4, 5, 7, 11 })
+    {
+        Rack at48 (48000.0), at96 (96000.0);
+        at48.voices.startNote (note (kind, 220.0, 9600));
+        at96.voices.startNote (note (kind, 220.0, 19200));
+        at48.render (9600, 64);
+        at96.render (19200, 64);
+
+        double peak = 0.0, worst = 0.0;
+        for (size_t n = 0; n < 9600; ++n)
+        {
+            peak = std::max (peak, (double) std::abs (at48.left[n]));
+            worst = std::max (worst, (double) std::abs (at48.left[n] - at96.left[2 * n]));
+        }
+        ASSERT_GT (peak, 0.01) << kind;
+        EXPECT_LT (worst, 0.02 * peak) << kind;
+    }
+}
+
+// What the kinds make from the rate at prepare and from a note at its start:
+// a rack moved to another rate sounds exactly as one prepared there alone.
+TEST (RackReset, anotherRateRemakesEveryRateConstant)
+{
+    for (double rate : { 22050.0, 44100.0, 96000.0 })
+    {
+        Rack moved (192000.0), fresh (rate);
+        moved.voices.prepare (rate);
+        for (Rack* rack : { &moved, &fresh })
+        {
+            rack->voices.padLevel = 0.8;
+            rack->voices.startPad (1, 110.0, 0.35);
+            const int codes[] = { 1, 50, 200 };
+            rack->voices.setPadCodes (1, codes, 3);
+            for (int i = 0; i < 18; ++i)
+                rack->voices.startNote (note (i, 150.0 + 20 * i, 12000, i, 37 * i));
+            rack->render (16000, 100);
+        }
+        EXPECT_EQ (moved.left, fresh.left) << rate;
+        EXPECT_EQ (moved.right, fresh.right) << rate;
+        EXPECT_EQ (moved.sub, fresh.sub) << rate;
+    }
+}
