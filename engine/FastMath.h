@@ -1,9 +1,13 @@
 #pragma once
 
-// Sines of phases given in turns (one turn = 2π) by polynomials accurate to
-// about 1e-9, for per-sample oscillators where a libm call per sample costs
-// too much, and the shared pieces of the letter instruments' arithmetic.
+// Sines of phases given in turns (one turn = 2π) by Taylor polynomials
+// accurate to about 1e-11 on their reduced ranges, 2^y near 0 by a short
+// series, and the shared pieces of the instruments' arithmetic: for
+// per-sample oscillators, where a library call per sample costs too much.
+// The polynomials are evaluated in pairs (Estrin's scheme) so that their
+// steps can run side by side instead of one after the other.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -12,27 +16,36 @@ namespace Swashels::fastmath
 constexpr double pi = 3.14159265358979323846;
 constexpr double twoPi = 2.0 * pi;
 
-// sin(a) for |a| <= π/2: Taylor series to a^13 (error below 7e-10),
-// evaluated by Estrin's scheme for a short dependency chain.
-inline double sinNear (double a)
+// sin(a) for |a| <= π/2 (to a^15).
+inline double sinNear (double a) noexcept
 {
-    const double u = a * a, u2 = u * u, u4 = u2 * u2;
-    const double p01 = 1.0 - u * (1.0 / 6.0);
-    const double p23 = 1.0 / 120.0 - u * (1.0 / 5040.0);
-    const double p45 = 1.0 / 362880.0 - u * (1.0 / 39916800.0);
-    const double p6 = 1.0 / 6227020800.0;
-    return a * ((p01 + u2 * p23) + u4 * (p45 + u2 * p6));
+    const double z = a * a, z2 = z * z, z4 = z2 * z2;
+    const double p01 = 1.0 - z * (1.0 / 6.0);
+    const double p23 = 1.0 / 120.0 - z * (1.0 / 5040.0);
+    const double p45 = 1.0 / 362880.0 - z * (1.0 / 39916800.0);
+    const double p67 = 1.0 / 6227020800.0 - z * (1.0 / 1307674368000.0);
+    return a * ((p01 + z2 * p23) + z4 * (p45 + z2 * p67));
 }
 
-// cos(a) for |a| <= π/2: Taylor series to a^14, by Estrin's scheme.
-inline double cosNear (double a)
+// cos(a) for |a| <= π/2 (to a^16).
+inline double cosNear (double a) noexcept
 {
-    const double u = a * a, u2 = u * u, u4 = u2 * u2;
-    const double p01 = 1.0 - u * 0.5;
-    const double p23 = 1.0 / 24.0 - u * (1.0 / 720.0);
-    const double p45 = 1.0 / 40320.0 - u * (1.0 / 3628800.0);
-    const double p67 = 1.0 / 479001600.0 - u * (1.0 / 87178291200.0);
-    return (p01 + u2 * p23) + u4 * (p45 + u2 * p67);
+    const double z = a * a, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double p01 = 1.0 - z * 0.5;
+    const double p23 = 1.0 / 24.0 - z * (1.0 / 720.0);
+    const double p45 = 1.0 / 40320.0 - z * (1.0 / 3628800.0);
+    const double p67 = 1.0 / 479001600.0 - z * (1.0 / 87178291200.0);
+    return (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * (1.0 / 20922789888000.0);
+}
+
+// 2^y; a series for the small exponents of vibrato (to x^6 with x = y ln 2),
+// the library beyond them.
+inline double exp2Near (double y) noexcept
+{
+    if (y < -0.1 || y > 0.1)
+        return std::exp2 (y);
+    const double x = y * 0.69314718055994530942, x2 = x * x, x4 = x2 * x2;
+    return (1.0 + x) + x2 * (0.5 + x * (1.0 / 6.0)) + x4 * ((1.0 / 24.0 + x * (1.0 / 120.0)) + x2 * (1.0 / 720.0));
 }
 
 // sin(2π x) for x in [-0.5, 0.5], folded branch-free onto ±π/2.
@@ -42,7 +55,7 @@ inline double sinCentred (double x)
     return sinNear (twoPi * std::copysign (std::min (ax, 0.5 - ax), x));
 }
 
-// sin(2π p) for a phase p in [0, 1).
+// sin(2π p) for a phase p in [0, 1] (1 gives sin 0).
 inline double sinPhase (double p)
 {
     return sinCentred (p > 0.5 ? p - 1.0 : p);

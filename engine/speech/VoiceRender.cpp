@@ -8,7 +8,6 @@
 #include "engine/speech/Voice.h"
 
 #include "engine/FastMath.h"
-#include "engine/speech/FastSine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@ namespace Swashels::speech
 {
 namespace
 {
-constexpr double pi = fastsine::pi;
+constexpr double pi = fastmath::pi;
 constexpr double band1Q = 2.2;
 constexpr double band2Q = 1.6;
 constexpr double hissQ = 0.7;
@@ -101,11 +100,11 @@ inline double glottalPulse (double p)
 {
     if (p < 0.42)
     {
-        const double s = fastsine::sinNear (pi * p / 0.84); // 0.5 (1 - cos 2x) = sin² x
+        const double s = fastmath::sinNear (pi * p / 0.84); // 0.5 (1 - cos 2x) = sin² x
         return s * s;
     }
     if (p < 0.58)
-        return fastsine::cosNear (pi * (p - 0.42) / 0.32);
+        return fastmath::cosNear (pi * (p - 0.42) / 0.32);
     return 0.0;
 }
 } // namespace
@@ -427,7 +426,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                     logRatio = 0.0;
                 }
             }
-            const double vib = vibratoDepth > 0.0 ? fastsine::exp2Near (vibratoSine * vibratoDepth) : 1.0;
+            const double vib = vibratoDepth > 0.0 ? fastmath::exp2Near (vibratoSine * vibratoDepth) : 1.0;
             frequency = (1.0 + 0.012 * jitter * wander) * ratio * pitch * pitchFactor * jitterFactor * vib;
 
             phase += frequency * invRate;
@@ -544,7 +543,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                 double e;
                 if (t < 0.005)
                 {
-                    const double s = fastsine::sinNear (0.5 * pi * t / 0.005);
+                    const double s = fastmath::sinNear (0.5 * pi * t / 0.005);
                     e = s * s;
                 }
                 else
@@ -582,7 +581,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                 }
                 else
                 {
-                    modulator = fastsine::sinTurn (p);
+                    modulator = fastmath::sinPhase (p);
                     modulatorGain = 1.6;
                 }
                 int delay = robotDelay;
