@@ -1,6 +1,6 @@
 // The effects chain's stages after the reverb, and drive before it.
 
-#include "Effects.h"
+#include "engine/Effects.h"
 
 #include <algorithm>
 #include <cmath>

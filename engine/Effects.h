@@ -5,8 +5,8 @@
 // ping-pong echo, the sub bus and the three-band equaliser. The reverb is
 // Swashels::Space.
 
-#include "Biquad.h"
-#include "DelayLine.h"
+#include "engine/Biquad.h"
+#include "engine/DelayLine.h"
 
 namespace Swashels
 {

@@ -2,12 +2,12 @@
 // take-back of a caught step, clearing and rewinding, and the stage order of
 // one rendered block.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "RobotCharacter.h"
-#include "Scales.h"
-#include "VelocityCurve.h"
-#include "speech/CharacterSpeech.h"
+#include "engine/RobotCharacter.h"
+#include "engine/Scales.h"
+#include "engine/VelocityCurve.h"
+#include "engine/speech/CharacterSpeech.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 // step clock; each read character becomes a letter note, pad colour or robot
 // unit, and one call renders a stereo buffer through the effects.
 
-#include "Effects.h"
-#include "EngineSettings.h"
-#include "Field.h"
-#include "ReadEvent.h"
-#include "Voices.h"
-#include "speech/Token.h"
-#include "speech/Voice.h"
+#include "engine/Effects.h"
+#include "engine/EngineSettings.h"
+#include "engine/Field.h"
+#include "engine/ReadEvent.h"
+#include "engine/Voices.h"
+#include "engine/speech/Token.h"
+#include "engine/speech/Voice.h"
 
 #include <array>
 #include <cstdint>

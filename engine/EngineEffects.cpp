@@ -1,7 +1,7 @@
 // The engine's effects chain: drive, reverb, soft clip with bits and DC
 // blocker, tone and echo, the sub bus and the equaliser, in that order.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace Swashels
 {

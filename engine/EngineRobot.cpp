@@ -3,14 +3,14 @@
 // first vowel falls on the step, the robot's take on a reader's step, units
 // started ahead of their steps, and the reports of a sung unit's characters.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "CharacterClass.h"
-#include "CharacterCode.h"
-#include "RobotCharacter.h"
-#include "speech/CharacterSpeech.h"
-#include "speech/SpokenLetters.h"
-#include "speech/WholeSamples.h"
+#include "engine/CharacterClass.h"
+#include "engine/CharacterCode.h"
+#include "engine/RobotCharacter.h"
+#include "engine/speech/CharacterSpeech.h"
+#include "engine/speech/SpokenLetters.h"
+#include "engine/speech/WholeSamples.h"
 
 #include <algorithm>
 #include <cmath>

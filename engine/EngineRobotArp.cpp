@@ -4,9 +4,9 @@
 // back when a quick chord change caught it, and glided to a key pressed while
 // its vowel has not yet begun.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "speech/WholeSamples.h"
+#include "engine/speech/WholeSamples.h"
 
 #include <algorithm>
 #include <cmath>

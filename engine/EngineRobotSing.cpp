@@ -2,11 +2,11 @@
 // sings the next unit at the key's pitch, keys of one chord share it, and the
 // previous syllable's final consonants carry over into the next one.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "RobotCharacter.h"
-#include "Scales.h"
-#include "speech/Phones.h"
+#include "engine/RobotCharacter.h"
+#include "engine/Scales.h"
+#include "engine/speech/Phones.h"
 
 #include <algorithm>
 #include <cmath>

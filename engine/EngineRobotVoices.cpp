@@ -2,7 +2,7 @@
 // with vibrato that grows on sung notes, panned into the robot bus; and the
 // voice operations the engine core calls on them.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The robot character table and the per-utterance settings made from it.
 
-#include "RobotCharacter.h"
+#include "engine/RobotCharacter.h"
 
-#include "VelocityCurve.h"
+#include "engine/VelocityCurve.h"
 
 #include <algorithm>
 

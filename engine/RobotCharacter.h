@@ -3,7 +3,7 @@
 // The robot's six characters: the sound each fills into an utterance's
 // settings, its level and the lowest note it sings.
 
-#include "speech/Settings.h"
+#include "engine/speech/Settings.h"
 
 namespace Swashels
 {

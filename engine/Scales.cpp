@@ -1,7 +1,7 @@
 // Sound tables of the reader sequencer and the key helpers used by it and by
 // the processor's chords.
 
-#include "Scales.h"
+#include "engine/Scales.h"
 
 #include <algorithm>
 

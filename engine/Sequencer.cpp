@@ -2,14 +2,14 @@
 // walk through their orders on the step clock, and speak, which turns one read
 // character into a letter note and a report.
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "CharacterClass.h"
-#include "CharacterCode.h"
-#include "Random.h"
-#include "Scales.h"
-#include "VelocityCurve.h"
-#include "speech/SpokenLetters.h"
+#include "engine/CharacterClass.h"
+#include "engine/CharacterCode.h"
+#include "engine/Random.h"
+#include "engine/Scales.h"
+#include "engine/VelocityCurve.h"
+#include "engine/speech/SpokenLetters.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The reverb's lines, their sizing and the per-sample network.
 
-#include "Space.h"
-#include "FastMath.h"
+#include "engine/Space.h"
+#include "engine/FastMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // delay modulation and damping, and an octave-up shimmer fed back into the
 // input.
 
-#include "DelayLine.h"
+#include "engine/DelayLine.h"
 
 namespace Swashels
 {

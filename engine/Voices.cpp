@@ -1,8 +1,8 @@
 // Letter notes of the 18 sound kinds, the two pad sounds, the lookahead lines
 // and the robot mix.
 
-#include "Voices.h"
-#include "FastMath.h"
+#include "engine/Voices.h"
+#include "engine/FastMath.h"
 
 #include <algorithm>
 #include <cmath>

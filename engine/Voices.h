@@ -4,8 +4,8 @@
 // partial and string kinds, one pad per chord tone, the lookahead lines of
 // "Sing early" and the reverb.
 
-#include "DelayLine.h"
-#include "Space.h"
+#include "engine/DelayLine.h"
+#include "engine/Space.h"
 
 #include <cstdint>
 #include <vector>
