@@ -205,6 +205,7 @@ private:
     void handleNoteOn (int key, int velocity);
     void handleNoteOff (int key);
     void releaseKey (int key);
+    bool anyKeyHeld() const noexcept;   // some key latched by Hold
     void releaseAllKeys();
     void finishLoad();
     void applyLoadFade (juce::AudioBuffer<float>& buffer);

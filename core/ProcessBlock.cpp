@@ -5,6 +5,7 @@
 #include "core/PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -36,7 +37,7 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     engine.settings = readSettings (host.bpm, audioCurves);
     engine.listener = this;
 
-    if (! holdParam->get())
+    if (! holdParam->get() && anyKeyHeld())
     {
         for (int key = 0; key < numKeys; ++key)
         {
@@ -124,6 +125,20 @@ void SwashelsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         meterFall = (float) std::exp (-n / (meterFallSeconds * engine.sampleRate));
     }
     outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * meterFall, peak), std::memory_order_relaxed);
+}
+
+// Whether Hold has latched any key: the 128 flags read eight at a time.
+bool SwashelsProcessor::anyKeyHeld() const noexcept
+{
+    static_assert (sizeof (held) % sizeof (uint64_t) == 0);
+    uint64_t any = 0;
+    for (size_t i = 0; i < sizeof (held); i += sizeof (uint64_t))
+    {
+        uint64_t word;
+        std::memcpy (&word, held.data() + i, sizeof word);
+        any |= word;
+    }
+    return any != 0;
 }
 
 SwashelsProcessor::HostPosition SwashelsProcessor::readHostPosition (int numSamples)
