@@ -1,11 +1,10 @@
 #pragma once
 
-// Sines of phases given in turns (one turn = 2π) by Taylor polynomials
-// accurate to about 1e-11 on their reduced ranges, 2^y near 0 by a short
-// series, and the shared pieces of the instruments' arithmetic: for
-// per-sample oscillators, where a library call per sample costs too much.
-// The polynomials are evaluated in pairs (Estrin's scheme) so that their
-// steps can run side by side instead of one after the other.
+// Sines of phases given in turns (one turn = 2π) by Taylor polynomials, 2^y
+// near 0 by a short series, and the shared pieces of the instruments'
+// arithmetic: for per-sample oscillators, where a library call per sample
+// costs too much. The polynomials are evaluated in pairs (Estrin's scheme)
+// so that their steps can run side by side instead of one after the other.
 
 #include <algorithm>
 #include <cmath>
@@ -16,26 +15,38 @@ namespace Swashels::fastmath
 constexpr double pi = 3.14159265358979323846;
 constexpr double twoPi = 2.0 * pi;
 
-// sin(a) for |a| <= π/2 (to a^15).
+// How far the sine and cosine series run: `usual` (sine to a^13, cosine to
+// a^14, errors below 7e-10) for the instruments' oscillators, `fine` (to a^15
+// and a^16, below 1e-11) for the robot voice.
+enum class Terms { usual, fine };
+
+// sin(a) for |a| <= π/2.
+template <Terms terms = Terms::usual>
 inline double sinNear (double a) noexcept
 {
     const double z = a * a, z2 = z * z, z4 = z2 * z2;
     const double p01 = 1.0 - z * (1.0 / 6.0);
     const double p23 = 1.0 / 120.0 - z * (1.0 / 5040.0);
     const double p45 = 1.0 / 362880.0 - z * (1.0 / 39916800.0);
-    const double p67 = 1.0 / 6227020800.0 - z * (1.0 / 1307674368000.0);
+    double p67 = 1.0 / 6227020800.0;
+    if constexpr (terms == Terms::fine)
+        p67 -= z * (1.0 / 1307674368000.0);
     return a * ((p01 + z2 * p23) + z4 * (p45 + z2 * p67));
 }
 
-// cos(a) for |a| <= π/2 (to a^16).
+// cos(a) for |a| <= π/2.
+template <Terms terms = Terms::usual>
 inline double cosNear (double a) noexcept
 {
-    const double z = a * a, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const double z = a * a, z2 = z * z, z4 = z2 * z2;
     const double p01 = 1.0 - z * 0.5;
     const double p23 = 1.0 / 24.0 - z * (1.0 / 720.0);
     const double p45 = 1.0 / 40320.0 - z * (1.0 / 3628800.0);
     const double p67 = 1.0 / 479001600.0 - z * (1.0 / 87178291200.0);
-    return (p01 + z2 * p23) + z4 * (p45 + z2 * p67) + z8 * (1.0 / 20922789888000.0);
+    double c = (p01 + z2 * p23) + z4 * (p45 + z2 * p67);
+    if constexpr (terms == Terms::fine)
+        c += (z4 * z4) * (1.0 / 20922789888000.0);
+    return c;
 }
 
 // 2^y; a series for the small exponents of vibrato (to x^6 with x = y ln 2),
@@ -49,16 +60,18 @@ inline double exp2Near (double y) noexcept
 }
 
 // sin(2π x) for x in [-0.5, 0.5], folded branch-free onto ±π/2.
+template <Terms terms = Terms::usual>
 inline double sinCentred (double x)
 {
     const double ax = std::abs (x);
-    return sinNear (twoPi * std::copysign (std::min (ax, 0.5 - ax), x));
+    return sinNear<terms> (twoPi * std::copysign (std::min (ax, 0.5 - ax), x));
 }
 
 // sin(2π p) for a phase p in [0, 1] (1 gives sin 0).
+template <Terms terms = Terms::usual>
 inline double sinPhase (double p)
 {
-    return sinCentred (p > 0.5 ? p - 1.0 : p);
+    return sinCentred<terms> (p > 0.5 ? p - 1.0 : p);
 }
 
 // sin(2π t) for |t| < 2^50: t less its nearest integer (rounding by the

@@ -17,6 +17,7 @@ namespace Swashels::speech
 namespace
 {
 constexpr double pi = fastmath::pi;
+constexpr auto fine = fastmath::Terms::fine;   // the voice's sines run to a^15, its cosines to a^16
 constexpr double band1Q = 2.2;
 constexpr double band2Q = 1.6;
 constexpr double hissQ = 0.7;
@@ -100,11 +101,11 @@ inline double glottalPulse (double p)
 {
     if (p < 0.42)
     {
-        const double s = fastmath::sinNear (pi * p / 0.84); // 0.5 (1 - cos 2x) = sin² x
+        const double s = fastmath::sinNear<fine> (pi * p / 0.84); // 0.5 (1 - cos 2x) = sin² x
         return s * s;
     }
     if (p < 0.58)
-        return fastmath::cosNear (pi * (p - 0.42) / 0.32);
+        return fastmath::cosNear<fine> (pi * (p - 0.42) / 0.32);
     return 0.0;
 }
 } // namespace
@@ -543,7 +544,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                 double e;
                 if (t < 0.005)
                 {
-                    const double s = fastmath::sinNear (0.5 * pi * t / 0.005);
+                    const double s = fastmath::sinNear<fine> (0.5 * pi * t / 0.005);
                     e = s * s;
                 }
                 else
@@ -581,7 +582,7 @@ void Voice::renderSpan (float* mono, int from, int to)
                 }
                 else
                 {
-                    modulator = fastmath::sinPhase (p);
+                    modulator = fastmath::sinPhase<fine> (p);
                     modulatorGain = 1.6;
                 }
                 int delay = robotDelay;
