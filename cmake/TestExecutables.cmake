@@ -2,15 +2,21 @@
 #
 # By default every test case is a CTest entry of its own (gtest_discover_tests),
 # so a single case can be listed, run and retried by name. CI configures with
-# CLATTERMERE_TEST_SHARDS=N instead: each executable becomes N entries, each
-# running one N-th of its cases in a single process (GoogleTest's sharding),
-# which spares a process start, and a dictionary load, per case. Tests must
-# therefore pass both alone and after any other test of their executable,
-# unless the executable is marked PROCESS_PER_TEST: the interface tests rely
-# on a fresh process per case (settings files, chosen faces and other
-# process-wide state start anew), so they keep one entry per case everywhere.
+# CLATTERMERE_TEST_SHARDS=N instead, which spares a process start, and a
+# dictionary and font load, per case:
+#   - an executable becomes N entries, each running one N-th of its cases in
+#     a single process (GoogleTest's sharding); its tests must therefore pass
+#     both alone and after any other test of their executable;
+#   - one marked PROCESS_PER_SUITE becomes one entry per test suite instead,
+#     each running that suite's cases in one process, so a case must pass
+#     after the others of its suite; the interface tests touch process-wide
+#     state (settings files, the chosen face), which then only the cases of
+#     one suite share;
+#   - one marked PROCESS_PER_TEST keeps one entry per case.
 set(CLATTERMERE_TEST_SHARDS 0 CACHE STRING
     "CTest entries per test executable, each running a share of its cases in one process (0: one entry per case)")
+
+set(CLATTERMERE_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake")
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -21,10 +27,15 @@ include(GoogleTest)
 #     LABELS <labels...>          CTest labels; "x11" marks tests that open
 #                                 real windows and need an X server
 #     [PRECOMPILE_JUCE]           units include JUCE's audio or interface headers
+#     [PRECOMPILED_HEADER_FROM <target>]  use that test executable's precompiled
+#                                 header (built with the same flags) instead
+#                                 of building one
+#     [PROCESS_PER_SUITE]         under CLATTERMERE_TEST_SHARDS, every suite
+#                                 runs in a process of its own
 #     [PROCESS_PER_TEST]          every case runs in a process of its own
 #     [EXCLUDE_FROM_ALL])         built only when named
 function(clattermere_add_test_executable name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "PRECOMPILE_JUCE;PROCESS_PER_TEST;EXCLUDE_FROM_ALL" "" "SOURCES;LIBRARIES;LABELS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "PRECOMPILE_JUCE;PROCESS_PER_SUITE;PROCESS_PER_TEST;EXCLUDE_FROM_ALL" "PRECOMPILED_HEADER_FROM" "SOURCES;LIBRARIES;LABELS")
 
     if(arg_EXCLUDE_FROM_ALL)
         add_executable(${name} EXCLUDE_FROM_ALL ${arg_SOURCES})
@@ -33,11 +44,15 @@ function(clattermere_add_test_executable name)
     endif()
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
 
-    set(headers <gtest/gtest.h>)
-    if(arg_PRECOMPILE_JUCE)
-        list(APPEND headers ${CLATTERMERE_JUCE_PRECOMPILED_HEADERS})
+    if(arg_PRECOMPILED_HEADER_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${arg_PRECOMPILED_HEADER_FROM})
+    else()
+        set(headers <gtest/gtest.h>)
+        if(arg_PRECOMPILE_JUCE)
+            list(APPEND headers ${CLATTERMERE_JUCE_PRECOMPILED_HEADERS})
+        endif()
+        target_precompile_headers(${name} PRIVATE ${headers})
     endif()
-    target_precompile_headers(${name} PRIVATE ${headers})
 
     set(shards ${CLATTERMERE_TEST_SHARDS})
     if(arg_PROCESS_PER_TEST)
@@ -51,7 +66,31 @@ function(clattermere_add_test_executable name)
         set(serial TRUE)
     endif()
 
-    if(shards GREATER 0)
+    if(shards GREATER 0 AND arg_PROCESS_PER_SUITE)
+        # The suites are known once the executable is built: it lists them
+        # then, into a file CTest reads (as gtest_discover_tests does).
+        set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+        string(REPLACE ";" "," labels "${arg_LABELS}")
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND "${CMAKE_COMMAND}"
+                -D "EXECUTABLE=$<TARGET_FILE:${name}>"
+                -D "NAME=${name}"
+                -D "OUTPUT=${ctest_file}"
+                -D "LABELS=${labels}"
+                -D "SERIAL=${serial}"
+                -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+                -P "${CLATTERMERE_TEST_SUITES_SCRIPT}"
+            BYPRODUCTS "${ctest_file}"
+            VERBATIM)
+        set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+        file(WRITE "${include_file}"
+            "if(EXISTS [==[${ctest_file}]==])\n"
+            "    include([==[${ctest_file}]==])\n"
+            "else()\n"
+            "    add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+    elseif(shards GREATER 0)
         math(EXPR last "${shards} - 1")
         foreach(shard RANGE ${last})
             add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)

@@ -10,6 +10,12 @@
 # in one process (CLATTERMERE_TEST_SHARDS). JOBS sets the parallelism; by
 # default it is the number of cores this process may use. Every step prints
 # its wall and CPU time.
+#
+# The plain build is optimised as a release is (-O2); the sanitizer builds use
+# -O1, as the sanitizers advise: their reports stay exact and their units
+# compile in two thirds of the time. With CI=true (as .ci/run sets), the
+# builds carry line tables only (-g1) in place of full debug information:
+# failures and sanitizer reports still name files and lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,15 +31,23 @@ step() {
     time "$@"
 }
 
+debug_info="-g"
+if [ "${CI:-}" = true ]; then
+    debug_info="-g1"
+fi
+
+# configure <folder> <optimisation> [cmake arguments...]
 configure() {
-    local dir=$1
-    shift
+    local dir=$1 optimisation=$2
+    shift 2
     # A folder configured by another generator is configured afresh.
     if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
         rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
     fi
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCLATTERMERE_TEST_SHARDS="$shards" "$@"
+        -DCLATTERMERE_TEST_SHARDS="$shards" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimisation $debug_info -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimisation $debug_info -DNDEBUG" "$@"
 }
 
 run_tests() {
@@ -85,7 +99,7 @@ run_x11_tests() {
 
 step "setup" scripts/setup.sh
 
-step "plain: configure" configure build
+step "plain: configure" configure build -O2
 step "plain: build" cmake --build build --parallel "$jobs"
 step "plain: tests" run_tests build -LE x11
 # The threaded processor test again with every thread on one CPU (the first
@@ -97,13 +111,13 @@ step "plain: threaded test on one CPU" taskset -c "$first_cpu" \
     build/tests/core_tests --gtest_filter='ThreadedProcessor.*' --gtest_repeat=3 --gtest_brief=1
 step "plain: x11 tests" run_x11_tests
 
-step "asan+ubsan: configure" configure build-sanitize \
+step "asan+ubsan: configure" configure build-sanitize -O1 \
     -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF
 step "asan+ubsan: build" cmake --build build-sanitize --parallel "$jobs" --target engine_tests core_tests ui_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     step "asan+ubsan: tests" run_tests build-sanitize -L "^(engine|core|ui)$"
 
-step "tsan: configure" configure build-tsan \
+step "tsan: configure" configure build-tsan -O1 \
     -DCLATTERMERE_SANITIZE=thread -DCLATTERMERE_BUILD_BENCH=OFF
 step "tsan: build" cmake --build build-tsan --parallel "$jobs" --target threaded_tests
 TSAN_OPTIONS=halt_on_error=1 \
