@@ -94,9 +94,13 @@ function(clattermere_add_test_executable name)
         math(EXPR last "${shards} - 1")
         foreach(shard RANGE ${last})
             add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+            # A shard holds many cases, so it starts before the small entries
+            # (CTest runs the costlier first): the long ones then run beside
+            # the rest instead of after it.
             set_tests_properties(${name}/${shard} PROPERTIES
                 LABELS "${arg_LABELS}"
                 RUN_SERIAL ${serial}
+                COST 100
                 TIMEOUT 1200
                 ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
         endforeach()
