@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 TEST (CharacterClass, SpacesAreTheControlRangeAndTheUnicodeSpaces)
@@ -25,19 +29,44 @@ TEST (CharacterClass, SpacesAreTheControlRangeAndTheUnicodeSpaces)
 }
 
 // Every character the rule calls a space becomes a plain space in a text
-// model, and no other character does.
+// model, and no other character does. Each character stands between an "a"
+// and a "b", as if typed alone between them; a thousand such triples share
+// one model, since normalisation looks no further than the character before.
 TEST (CharacterClass, FieldNormalisesExactlyTheSpaces)
 {
     const Swashels::Field field;
+    constexpr char32_t end = 0x10000;
+    constexpr char32_t perText = 1024;
 
-    for (char32_t c = 1; c < 0x10000; ++c)
+    for (char32_t first = 1; first < end; first += perText)
     {
-        if (c >= 0xD800 && c <= 0xDFFF)
+        std::u32string typed;
+        std::vector<char32_t> tried;
+
+        for (char32_t c = first; c < std::min<char32_t> (first + perText, end); ++c)
+        {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+
+            typed += U'a';
+            typed += c;
+            typed += U'b';
+            tried.push_back (c);
+        }
+
+        if (tried.empty())
             continue;
 
-        const auto text = field.makeText (std::u32string (U"a") + c + U"b");
-        const bool becameSpace = text->chars.size() == 3 && text->chars[1] == U' ';
-        ASSERT_EQ (becameSpace, Swashels::isSpace (c)) << std::hex << (unsigned) c;
+        const auto text = field.makeText (typed);
+        ASSERT_EQ (text->chars.size(), typed.size()) << "from " << std::hex << (unsigned) first;
+
+        for (size_t k = 0; k < tried.size(); ++k)
+        {
+            const bool becameSpace = text->chars[3 * k + 1] == U' ';
+            ASSERT_EQ (becameSpace, Swashels::isSpace (tried[k])) << std::hex << (unsigned) tried[k];
+            ASSERT_EQ (text->chars[3 * k], U'a');
+            ASSERT_EQ (text->chars[3 * k + 2], U'b');
+        }
     }
 }
 
