@@ -16,6 +16,8 @@
 #include <vector>
 
 using Timing = ContentPlayback::Timing;
+using viewtest::changed;
+using viewtest::started;
 
 namespace
 {
@@ -44,26 +46,6 @@ protected:
     {
         e.time = time;
         ASSERT_TRUE (processor.readEvents.push (e));
-    }
-
-    static Swashels::ReadEvent started (int reader, int column)
-    {
-        Swashels::ReadEvent e;
-        e.started = true;
-        e.reader = reader;
-        e.column = column;
-        e.readerNote = 60;
-        e.level = 1.0;
-        return e;
-    }
-
-    static Swashels::ReadEvent changed (int cell, char32_t c)
-    {
-        Swashels::ReadEvent e;
-        e.changed = true;
-        e.cell = cell;
-        e.character = c;
-        return e;
     }
 
     const SwashelsUI::WaveField::Source* sourceOf (int reader) const

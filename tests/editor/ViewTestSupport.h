@@ -45,6 +45,28 @@ inline Swashels::ReadEvent ended (int reader)
     return e;
 }
 
+// A reader that starts under a column.
+inline Swashels::ReadEvent started (int reader, int column)
+{
+    Swashels::ReadEvent e;
+    e.started = true;
+    e.reader = reader;
+    e.column = column;
+    e.readerNote = 60;
+    e.level = 1.0;
+    return e;
+}
+
+// A cell whose character changed.
+inline Swashels::ReadEvent changed (int cell, char32_t c)
+{
+    Swashels::ReadEvent e;
+    e.changed = true;
+    e.cell = cell;
+    e.character = c;
+    return e;
+}
+
 // Lays a text over the view's field, as the frame loop does for a new text.
 inline void setText (SwashelsUI::FieldView& view, const std::string& utf8)
 {
