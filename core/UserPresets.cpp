@@ -4,6 +4,7 @@
 #include "core/UserPresets.h"
 
 #include "core/PluginProcessor.h"
+#include "core/RegularFileRead.h"
 #include "core/StateFormat.h"
 
 #include <algorithm>
@@ -113,16 +114,16 @@ float UserPresets::targetIn (const juce::ValueTree& tree, const juce::RangedAudi
 
 juce::ValueTree UserPresets::read (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return {};
+    // Regular files only: a FIFO or a device under a preset's name must
+    // neither block the message thread nor be read without end.
+    const auto data = readRegularFile (file, (size_t) maxFileBytes);
 
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() == 0 || data.getSize() > (size_t) maxFileBytes)
+    if (! data.has_value() || data->getSize() == 0)
         return {};
 
     // JUCE's own reading of a text file: byte order marks, UTF-16, and
     // Windows-1252 for bytes that are not UTF-8.
-    const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    const auto text = juce::String::createStringFromData (data->getData(), (int) data->getSize());
 
     return StateFormat::treeFromXml (text);
 }

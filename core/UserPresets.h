@@ -39,8 +39,9 @@ struct UserPresets
     static void load (const juce::String& name, SwashelsProcessor& processor);
 
     // The state tree a preset file holds, read as untrusted input: an invalid
-    // tree when the file is missing, too large, not XML, or nested deeper
-    // than a saved state. Use it for every read of a preset file.
+    // tree when the file is missing, not a regular file (a FIFO or a device,
+    // even behind a link), too large, not XML, or nested deeper than a saved
+    // state. Never blocks on opening. Use it for every read of a preset file.
     static juce::ValueTree read (const juce::File& file);
 
     // Writes the processor's state (without "userPreset" and "keepText") as

@@ -3,6 +3,12 @@
 
 #include "UserPresetsScratchHome.h"
 
+#include "core/RegularFileRead.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+
 namespace
 {
 using UserPresetFiles = ScratchHome;
@@ -186,6 +192,97 @@ TEST_F (UserPresetFiles, readRefusesFilesWithoutSafeXml)
     EXPECT_FALSE (UserPresets::read (inFolder ("Missing.clattermerepreset")).isValid());
     EXPECT_FALSE (UserPresets::read (juce::File()).isValid());
     EXPECT_FALSE (UserPresets::read (UserPresets::folder()).isValid());
+}
+
+TEST_F (UserPresetFiles, readRefusesAtOnceWhatIsNotARegularFile)
+{
+    const auto fifo = makeFifo ("Pipe.clattermerepreset");
+    const std::pair<const char*, juce::File> refused[] = {
+        { "FIFO", fifo },
+        { "link to /dev/zero", makeLink ("Zero.clattermerepreset", juce::File ("/dev/zero")) },
+        { "link to /dev/null", makeLink ("Null.clattermerepreset", juce::File ("/dev/null")) },
+        { "link to a folder", makeLink ("Folder.clattermerepreset", home) },
+        { "dangling link", makeLink ("Dangling.clattermerepreset", home.getChildFile ("nowhere")) },
+    };
+
+    // On another thread, so that a read that waits fails the test instead of
+    // hanging it.
+    auto reading = std::async (std::launch::async, [&refused]
+    {
+        juce::StringArray read;
+        for (const auto& [what, file] : refused)
+            if (UserPresets::read (file).isValid())
+                read.add (what);
+        return read;
+    });
+
+    if (reading.wait_for (std::chrono::seconds (10)) != std::future_status::ready)
+    {
+        // A writer that comes and goes frees a reader waiting to open the FIFO.
+        const auto writer = ::open (fifo.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close (writer);
+        reading.wait();
+        FAIL() << "reading a preset waited on a file that is not a regular file";
+    }
+
+    EXPECT_EQ (reading.get(), juce::StringArray()) << "these were read as presets";
+
+    // A link to a regular file is read as that file.
+    const auto elsewhere = home.getChildFile ("elsewhere.xml");
+    ASSERT_TRUE (elsewhere.replaceWithText ("<SWASHELS text=\"linked\"/>"));
+    const auto linked = makeLink ("Linked.clattermerepreset", elsewhere);
+    EXPECT_EQ (UserPresets::read (linked).getProperty ("text").toString(), "linked");
+}
+
+TEST (RegularFileRead, readsWholeFilesUpToTheLimitAndNoFurther)
+{
+    const juce::TemporaryFile scratch;
+    const auto& file = scratch.getFile();
+
+    struct Case
+    {
+        int bytes;
+        size_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        { 0, 0, true },
+        { 0, 10, true },
+        { 10, 10, true },
+        { 10, 9, false },
+        { 10, 1000, true },
+        { 100000, 100000, true }, // longer than the first guess at the size
+        { 100001, 100000, false },
+    };
+
+    juce::Random random (3);
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock bytes ((size_t) c.bytes);
+        for (size_t i = 0; i < bytes.getSize(); ++i)
+            bytes[i] = (char) random.nextInt (256);
+        // replaceWithData deletes the file when given no bytes.
+        ASSERT_TRUE (c.bytes > 0 ? file.replaceWithData (bytes.getData(), bytes.getSize())
+                                 : file.deleteFile() && file.create().wasOk());
+
+        const auto data = readRegularFile (file, c.limit);
+        ASSERT_EQ (data.has_value(), c.read) << c.bytes << " bytes, limit " << c.limit;
+        if (c.read)
+            EXPECT_TRUE (*data == bytes) << c.bytes << " bytes, limit " << c.limit;
+    }
+
+    // A regular file that reports no size but has content: the reported size
+    // is not trusted either way.
+    const juce::File status ("/proc/self/status");
+    ASSERT_EQ (status.getSize(), 0);
+    EXPECT_FALSE (readRegularFile (status, 16).has_value());
+    const auto whole = readRegularFile (status, 1 << 20);
+    ASSERT_TRUE (whole.has_value());
+    EXPECT_TRUE (whole->toString().startsWith ("Name:"));
+
+    EXPECT_FALSE (readRegularFile (juce::File ("/dev/zero"), 1 << 20).has_value());
+    EXPECT_FALSE (readRegularFile (juce::File(), 1 << 20).has_value());
 }
 
 TEST_F (UserPresetFiles, readTakesAnyShallowXmlAndDropsItsTextNodes)

@@ -317,12 +317,15 @@ TEST_F (UserPresetLoad, filesThatCannotBeReadChangeNothingAndRaiseNoFlag)
     writePreset ("Repeated", "<SWASHELS text=\"x\"><PARAM id=\"stopOnRelease\" value=\"1.0\" id=\"tempo\" value=\"90.0\"/></SWASHELS>");
     writePreset ("RepeatedValue", "<SWASHELS text=\"x\"><PARAM id=\"tempo\" value=\"60.0\" value=\"90.0\"/></SWASHELS>");
     ASSERT_TRUE (inFolder ("Folder.clattermerepreset").createDirectory());
+    makeFifo ("Pipe.clattermerepreset");
+    makeLink ("Zero.clattermerepreset", juce::File ("/dev/zero"));
 
     p->setText ("unchanged");
     setPlain (*p, "tempo", 150.0f);
     p->setStateProperty ("userPreset", "Earlier");
 
-    for (auto* name : { "Missing", "Broken", "Empty", "Deep", "Doctype", "Repeated", "RepeatedValue", "Folder", "", "   ", "/:*" })
+    for (auto* name : { "Missing", "Broken", "Empty", "Deep", "Doctype", "Repeated", "RepeatedValue", "Folder", "Pipe", "Zero",
+                       "", "   ", "/:*" })
     {
         clearFlags();
         const Snapshot before (*p);

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct ScratchHome : ::testing::Test
 {
@@ -59,6 +61,25 @@ struct ScratchHome : ::testing::Test
     static juce::File writePreset (const juce::String& name, const juce::String& xml)
     {
         return writeFile (name + UserPresets::extension, xml);
+    }
+
+    // A FIFO of this name in the preset folder: opening it for reading waits
+    // for a writer unless the reader asks not to.
+    static juce::File makeFifo (const juce::String& fileName)
+    {
+        UserPresets::folder().createDirectory();
+        auto file = inFolder (fileName);
+        EXPECT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0) << fileName;
+        return file;
+    }
+
+    // A symbolic link of this name in the preset folder, pointing at target.
+    static juce::File makeLink (const juce::String& fileName, const juce::File& target)
+    {
+        UserPresets::folder().createDirectory();
+        auto file = inFolder (fileName);
+        EXPECT_EQ (::symlink (target.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0) << fileName;
+        return file;
     }
 
     // Every file and folder below dir, as paths relative to it.
