@@ -234,7 +234,7 @@ void SwashelsContent::applyFont()
         return;
 
     seenFontGeneration = generation;
-    const auto font = SwashelsUI::valueFont (14.0f);
+    const auto font = SwashelsUI::typedFont (14.0f);
     textBox.setFont (font);
     // Also relayouts, scrolls to the caret and repaints.
     textBox.applyFontToAllText (font, true);

@@ -146,7 +146,7 @@ void SwashelsContent::Legend::paint (juce::Graphics& g)
     const auto sw = cw - 12 - nw;
 
     const auto nameFont = ui::labelFont (9.5f);
-    const auto samplesFont = ui::valueFont (11.5f);
+    const auto samplesFont = ui::typedFont (11.5f);
 
     for (size_t i = 0; i < rows.size(); ++i)
     {

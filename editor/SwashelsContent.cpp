@@ -310,7 +310,7 @@ void SwashelsContent::wireTextBox()
 {
     textBox.setMultiLine (true, true);
     textBox.setReturnKeyStartsNewLine (false);
-    textBox.setFont (ui::valueFont (14.0f));
+    textBox.setFont (ui::typedFont (14.0f));
     textBox.setIndents (10, 8);
     textBox.setBorder (juce::BorderSize<int> (1, 1, 1, 96)); // room for the fit and font buttons on the right
 

@@ -1,5 +1,7 @@
 #include "editor/type/Type.h"
 
+#include "editor/type/TypefaceWithFallback.h"
+
 #include "kit/FontData.h"
 #include "kit/Fonts.h"
 #include "kit/JuceCompat.h"
@@ -90,18 +92,42 @@ namespace type
         return c >= 0x2581 && c <= 0x2593;
     }
 
-    juce::Font fallback (int face, float height)
+    namespace
     {
-        auto& factor = state().fallbackScales[faceIndex (face)];
-
-        if (factor == 0.0f)
+        // The fallback face's height against the face's at the same font
+        // height, so that their capitals stand equally tall.
+        float fallbackFactor (int face)
         {
-            const auto faceCap = capHeight (detail::raw (face, 100.0f));
-            const auto dejaVuCap = capHeight (qel::compat::fontOf (fallbackTypeface(), 100.0f));
-            factor = faceCap / std::max (dejaVuCap, 1.0f);
+            auto& factor = state().fallbackScales[faceIndex (face)];
+
+            if (factor == 0.0f)
+            {
+                const auto faceCap = capHeight (detail::raw (face, 100.0f));
+                const auto dejaVuCap = capHeight (qel::compat::fontOf (fallbackTypeface(), 100.0f));
+                factor = faceCap / std::max (dejaVuCap, 1.0f);
+            }
+
+            return factor;
         }
 
-        return qel::compat::fontOf (fallbackTypeface(), height * factor);
+        juce::Typeface::Ptr withFallbackOf (int face)
+        {
+            face = faceIndex (face);
+            return new TypefaceWithFallback (juce::String (faceNames[face]) + " with DejaVu Sans Mono", typefaceOf (face),
+                                             fallbackTypeface(), fallbackFactor (face),
+                                             [face] (juce::juce_wchar c) { return hasGlyph (face, c); });
+        }
+    } // namespace
+
+    juce::Font fallback (int face, float height)
+    {
+        return qel::compat::fontOf (fallbackTypeface(), height * fallbackFactor (face));
+    }
+
+    juce::Font withFallback (int face, float height)
+    {
+        static const juce::Typeface::Ptr faces[] { withFallbackOf (0), withFallbackOf (1) };
+        return qel::compat::fontOf (faces[faceIndex (face)], height);
     }
 
     void drawCharacter (juce::Graphics& g, juce::juce_wchar c, const juce::Font& font, juce::Rectangle<float> cell,
@@ -207,5 +233,11 @@ juce::Font valueFont (float size)
 {
     const auto face = type::detail::chosen();
     return type::detail::raw (face, type::detail::scaleFor (face) * size);
+}
+
+juce::Font typedFont (float size)
+{
+    const auto face = type::detail::chosen();
+    return type::withFallback (face, type::detail::scaleFor (face) * size);
 }
 } // namespace SwashelsUI

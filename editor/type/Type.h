@@ -3,7 +3,9 @@
 // ("font.CLATTERMERE" = "Terminal" or "Digital"). Each face is scaled to look
 // the size of the kit's mono font. Characters the faces lack are drawn by
 // drawCharacter: block elements as rectangles, anything else in DejaVu Sans
-// Mono. Process-wide state, message thread only.
+// Mono. typedFont gives a font that itself draws what the face lacks in
+// DejaVu Sans Mono, for text the user types.
+// Process-wide state, message thread only.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
@@ -24,6 +26,10 @@ namespace type
     /** DejaVu Sans Mono, for characters the terminal faces lack, at a height that
         gives it the cap height of the face's font of the given height. */
     juce::Font fallback (int face, float height);
+
+    /** The face at a height, drawing every character it lacks in the fallback
+        face (sized as fallback() gives it) and the rest in the face itself. */
+    juce::Font withFallback (int face, float height);
 
     /** Draws one character centred in a cell in the given colour: block
         elements as rectangles filling their share of the cell (shades at 25,
@@ -61,4 +67,9 @@ juce::Font labelFont (float size);
 /** The value font of a size, for values and names: the chosen face at size
     times its factor. */
 juce::Font valueFont (float size);
+
+/** The value font of a size for text the user typed or chose (the text box,
+    the legend's characters): characters the chosen face lacks are drawn in
+    the fallback face, so text in any script stays visible. */
+juce::Font typedFont (float size);
 } // namespace SwashelsUI

@@ -114,3 +114,28 @@ TEST (ContentTyping, TheEngineReadsTheTypedCharacters)
         EXPECT_TRUE (c == U'Q' || c == U'Z' || c == U' ') << (int) c;
     EXPECT_TRUE (read.count (U'Q') + read.count (U'Z') > 0);
 }
+
+TEST_F (ContentTextTest, TheBoxShowsTextInEveryScript)
+{
+    const auto typed = juce::String::fromUTF8 ("Καλημέρα κόσμε Привет мир ñandú");
+    content.setBounds (0, 0, SwashelsContent::designWidth, SwashelsContent::designHeight);
+    content.textBox.setText (typed, false);
+
+    const auto shot = content.textBox.createComponentSnapshot (content.textBox.getLocalBounds(), true, 1.0f);
+    const auto text = content.textBox.findColour (juce::TextEditor::textColourId);
+
+    for (int i = 0; i < typed.length(); ++i)
+    {
+        if (typed[i] == ' ')
+            continue;
+
+        // Pixels close to the text colour inside the character's own box.
+        const auto box = content.textBox.getTextBounds ({ i, i + 1 }).getBounds();
+        ASSERT_FALSE (box.isEmpty()) << i;
+        int ink = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                ink += shot.getPixelAt (x, y).getBrightness() > 0.5f * text.getBrightness() ? 1 : 0;
+        EXPECT_GT (ink, 4) << juce::String::charToString (typed[i]);
+    }
+}

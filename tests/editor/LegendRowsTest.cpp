@@ -1,7 +1,8 @@
 // The legend's rows: which characters of the text play as which sound kind
-// under Flip, Shift and Voice.
+// under Flip, Shift and Voice, and their characters drawn in any script.
 
 #include "editor/SwashelsContent.h"
+#include "editor/type/Type.h"
 #include "engine/Scales.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,28 @@ TEST (LegendRows, AVoiceTakesTheLettersIntoItsOwnKind)
     EXPECT_EQ (samplesOf (rows, 9), "Ab");
     EXPECT_EQ (samplesOf (rows, 1), "1");
     EXPECT_EQ (rows[0].name, juce::String (Swashels::kindName (9)).toUpperCase());
+}
+
+TEST (LegendRows, SampleCharactersOfEveryScriptAreDrawn)
+{
+    const auto samples = juce::String::fromUTF8 ("\xce\xb1\xd0\xb6\xce\xbb\xd0\xaf"); // α ж λ Я
+    Legend legend;
+    legend.setBounds (0, 0, 300, 64);
+    legend.rows = { { 0, "LETTERS", samples } };
+    const auto shot = legend.createComponentSnapshot (legend.getLocalBounds(), true, 1.0f);
+
+    // The samples start after the 54 px name column of the row's 16 px line.
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (SwashelsUI::typedFont (11.5f), samples, 54.0f, 0.0f);
+    ASSERT_EQ (glyphs.getNumGlyphs(), samples.length());
+
+    for (int i = 0; i < samples.length(); ++i)
+    {
+        const auto& glyph = glyphs.getGlyph (i);
+        int ink = 0;
+        for (int y = 0; y < 16; ++y)
+            for (auto x = (int) glyph.getLeft(); x < (int) std::ceil (glyph.getRight()); ++x)
+                ink += shot.getPixelAt (x, y).getBrightness() > 0.4f ? 1 : 0;
+        EXPECT_GT (ink, 4) << juce::String::charToString (samples[i]);
+    }
 }

@@ -269,3 +269,84 @@ TEST (TerminalType, MissingLettersAreDrawnInTheFallbackFace)
         EXPECT_TRUE (sameImage (drawn ('A', font), plain ('A', font)));
     }
 }
+
+namespace
+{
+// A line of text drawn from the baseline at (4, 40), and the x at which each
+// of its characters starts (with one more for the end of the last).
+struct DrawnLine
+{
+    juce::Image image { juce::Image::ARGB, 900, 60, true };
+    juce::Array<float> starts;
+};
+
+DrawnLine drawLine (const juce::String& text, const juce::Font& font)
+{
+    DrawnLine line;
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 4.0f, 40.0f);
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        line.starts.add (glyphs.getGlyph (i).getLeft());
+    line.starts.add (glyphs.getBoundingBox (0, -1, true).getRight());
+
+    juce::Graphics g (line.image);
+    g.setColour (juce::Colours::white);
+    glyphs.draw (g);
+    return line;
+}
+
+int inkBetween (const juce::Image& image, float left, float right)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (auto x = (int) std::floor (left); x < (int) std::ceil (right); ++x)
+            count += image.getPixelAt (x, y).getAlpha() > 64 ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST (TerminalType, TypedTextShowsEveryScriptAndKeepsTheFaceForItsOwnCharacters)
+{
+    const auto mixed = juce::String::fromUTF8 ("Καλημέρα κόσμε Привет мир ñandú ▂▄█");
+
+    for (int face : { 0, 1 })
+    {
+        SCOPED_TRACE (face);
+        const auto font = SwashelsUI::type::withFallback (face, 30.0f);
+        const auto own = SwashelsUI::type::detail::raw (face, 30.0f);
+
+        // Same line height as the face; its own characters drawn exactly as it draws them.
+        EXPECT_FLOAT_EQ (font.getHeight(), own.getHeight());
+        EXPECT_FLOAT_EQ (font.getAscent(), own.getAscent());
+        const juce::String latin ("The river 0123456789 {~!?}");
+        EXPECT_TRUE (sameImage (drawLine (latin, font).image, drawLine (latin, own).image));
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat (latin), own.getStringWidthFloat (latin));
+
+        // Every character that is not a space has ink inside its own advance,
+        // and letters the face lacks stand as tall as its capitals.
+        const auto line = drawLine (mixed, font);
+        ASSERT_EQ (line.starts.size(), mixed.length() + 1);
+        for (int i = 0; i < mixed.length(); ++i)
+        {
+            EXPECT_GT (line.starts[i + 1], line.starts[i]) << i;
+            if (mixed[i] != ' ')
+                EXPECT_GT (inkBetween (line.image, line.starts[i], line.starts[i + 1]), 8)
+                    << juce::String::charToString (mixed[i]);
+        }
+        EXPECT_NEAR (cap (font.withHeight (100.0f)), qel::compat::inkBounds (font.withHeight (100.0f), juce::String::fromUTF8 ("Ж")).getHeight(), 2.0f);
+
+        // Each letter the face lacks is drawn exactly as the fallback face draws it.
+        int lacking = 0;
+        for (auto c : { 0x039a, 0x03bb, 0x03ad, 0x041f, 0x0436, 0x0438, 0x2582, 0x2588 })
+        {
+            if (SwashelsUI::type::hasGlyph (face, c))
+                continue;
+            ++lacking;
+            const auto letter = juce::String::charToString ((juce::juce_wchar) c);
+            EXPECT_TRUE (sameImage (drawLine (letter, font).image,
+                                    drawLine (letter, SwashelsUI::type::fallback (face, 30.0f)).image))
+                << letter;
+        }
+        EXPECT_EQ (lacking, 8);
+    }
+}
