@@ -7,6 +7,13 @@
 namespace SwashelsUI
 {
 
+WheelBar::WheelBar()
+{
+    // The outline follows the pointer in and out, and a release away from
+    // the bar unlights it.
+    setRepaintsOnMouseActivity (true);
+}
+
 void WheelBar::refresh()
 {
     if (! getValue)

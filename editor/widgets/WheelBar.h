@@ -12,7 +12,7 @@ namespace SwashelsUI
 class WheelBar : public juce::Component
 {
 public:
-    WheelBar() = default;
+    WheelBar();
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

@@ -1,7 +1,9 @@
 // Editor widgets under a real pointer: a press on a choice row's caption opens
 // the real list and a pick from it sets the parameter in one gesture; the key
 // picker paints the cell under the real pointer as hovered; the key box
-// redraws its value box's outline as the pointer moves into it.
+// redraws its value box's outline as the pointer moves into it; the wheel
+// bar's outline is redrawn lit while the pointer is over it or dragging and
+// unlit once it has left.
 
 #include "X11Support.h"
 #include "../core/HostLog.h"
@@ -11,6 +13,7 @@
 #include "editor/widgets/KeyBox.h"
 #include "editor/widgets/KeyPicker.h"
 #include "editor/widgets/ParamRow.h"
+#include "editor/widgets/WheelBar.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +144,53 @@ TEST_F (WidgetsUnderPointer, theKeyBoxRedrawsWhenThePointerMovesIntoItsValueBox)
     moveTo (box, { 120, 15 }); // within the value box: nothing to redraw
     pumpUntil ([] { return false; }, 200);
     EXPECT_EQ (box.paints, inside);
+}
+
+TEST_F (WidgetsUnderPointer, theWheelBarsOutlineFollowsThePointer)
+{
+    // Counts paints and the hover state each one drew.
+    struct WatchedBar : SwashelsUI::WheelBar
+    {
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            lit = isMouseOverOrDragging();
+            WheelBar::paint (g);
+        }
+        int paints = 0;
+        bool lit = false;
+    } bar;
+    float value = 0.0f;
+    bar.getValue = [&] { return value; };
+    bar.setValue = [&] (float v) { value = v; };
+    bar.setBounds (100, 100, 20, 60);
+    window.addAndMakeVisible (bar);
+
+    moveTo (window, { 300, 300 });
+    pumpUntil ([] { return false; }, 200);
+
+    const auto paintedAfter = [&] (int before, bool lit) {
+        return pumpUntil ([&] { return bar.paints > before && bar.lit == lit; }, 2000);
+    };
+
+    auto before = bar.paints;
+    moveTo (bar, { 10, 30 });
+    EXPECT_TRUE (paintedAfter (before, true)) << "lit when the pointer rests on the bar";
+
+    before = bar.paints;
+    moveTo (window, { 300, 300 });
+    EXPECT_TRUE (paintedAfter (before, false)) << "unlit once the pointer has left";
+
+    // A drag that ends away from the bar: lit while dragging, unlit after.
+    moveTo (bar, { 10, 30 });
+    xdotool ({ "mousedown", "1" });
+    const auto outside = bar.localPointToGlobal (juce::Point<int> { 200, 30 });
+    xdotool ({ "mousemove", juce::String (outside.x), juce::String (outside.y) });
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_TRUE (bar.isMouseButtonDown());
+
+    before = bar.paints;
+    xdotool ({ "mouseup", "1" });
+    EXPECT_TRUE (paintedAfter (before, false)) << "unlit after a release away from the bar";
+    EXPECT_GT (value, 0.0f);
 }
