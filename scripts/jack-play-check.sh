@@ -71,8 +71,8 @@ EOF
 "$app" >"$out/app.log" 2>&1 &
 pids+=($!)
 waitFor 200 jack_lsp Clattermere:out_1 || fail "the app's JACK ports did not appear (see $out/app.log)"
-window=$(xdotool search --sync --onlyvisible --name Clattermere | head -1)
-[[ -n $window ]] || fail "no window"
+waitFor 200 xdotool search --onlyvisible --name Clattermere || fail "no window (see $out/app.log)"
+window=$(xdotool search --onlyvisible --name Clattermere | head -1)
 sleep 1
 
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -2,7 +2,8 @@
 # Installs the dependencies, builds everything and runs every test:
 #   1. the whole suite in a plain build (build/): every test headless, the
 #      threaded processor test again pinned to one CPU, then the few tests that
-#      open real windows (label x11) against a private Xvfb server;
+#      open real windows (label x11) against a private Xvfb server, and last
+#      the standalone application played through JACK's dummy driver;
 #   2. the engine, processor and headless interface tests under AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-sanitize/);
 #   3. the threaded processor tests under ThreadSanitizer (build-tsan/).
@@ -110,6 +111,11 @@ first_cpu=$(taskset -pc $$ | sed 's/.*: *//; s/[-,].*//')
 step "plain: threaded test on one CPU" taskset -c "$first_cpu" \
     build/tests/core_tests --gtest_filter='ThreadedProcessor.*' --gtest_repeat=3 --gtest_brief=1
 step "plain: x11 tests" run_x11_tests
+# The built application itself: it opens its own editor under a private Xvfb,
+# plays notes on its on-screen keys through JACK's dummy driver and must not
+# be silent. Two minutes at most, however it goes.
+step "plain: play the app" timeout --kill-after=10 120 \
+    scripts/jack-play-check.sh build/core/Clattermere_artefacts/RelWithDebInfo/Standalone/Clattermere build/jack-play-check
 
 step "asan+ubsan: configure" configure build-sanitize -O1 \
     -DCLATTERMERE_SANITIZE=address,undefined -DCLATTERMERE_BUILD_BENCH=OFF
