@@ -62,22 +62,30 @@ void SwashelsContent::timerCallback()
         repaint();
     }
 
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    const auto dt = juce::jlimit (0.0, 0.1, (now - lastTickMs) / 1000.0);
+    // The time since the previous frame, never negative, at most 0.1 s.
+    const auto start = frameClock();
+    const auto dt = juce::jlimit (0.0, 0.1, (start - lastTickMs) / 1000.0);
 
     tick (dt);
-    lastTickMs = now;
+    lastTickMs = start;
 
     // The frame's painting happens here, not at some later message: JUCE
     // skips the editor's own paint at zoom 1.0 (an opaque child covers it),
     // so only the peer's flush sees the whole frame's cost.
+    const auto ticked = frameClock();
     if (auto* peer = getPeer())
         peer->performAnyPendingRepaintsNow();
+    paintMs = frameClock() - ticked;
 
-    const auto cost = juce::Time::getMillisecondCounterHiRes() - now + paintMs;
-    paintMs = 0.0;
-    frameCost += 0.05 * (cost - frameCost);
+    takeFrameCost ((ticked - start) + paintMs);
+}
 
+void SwashelsContent::takeFrameCost (double costMs)
+{
+    frameCost += 0.05 * (costMs - frameCost);
+
+    // Hysteresis: down to about 30 frames a second above 5 ms, back to about
+    // 60 only below 2.5 ms.
     const auto interval = getTimerInterval();
     if (interval > 24 && frameCost < 2.5)
         startTimer (fastIntervalMs);
@@ -144,11 +152,13 @@ void SwashelsContent::syncFieldText (const juce::String& text)
 
 void SwashelsContent::syncTextBox()
 {
-    const auto version = processor.textVersion.load();
-    if (version == seenTextVersion)
+    // shownText is the text as of shownTextVersion: the box takes the version
+    // the text was read under, never a newer one that may have come since, so
+    // a text set meanwhile reaches the box on the next frame.
+    if (shownTextVersion == seenTextVersion)
         return;
 
-    seenTextVersion = version;
+    seenTextVersion = shownTextVersion;
     if (textBox.getText() != shownText)
         textBox.setText (shownText, false);
 }

@@ -15,7 +15,7 @@ PresetSide::PresetSide (SwashelsProcessor& p, juce::Component& o)
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor), std::move (onResult));
     };
 
-    openFolder = [this] (const juce::File& folder) { folderBrowser.show (folder); };
+    openFolder = [] (const juce::File& folder) { FolderBrowser::show (folder); };
 }
 
 PresetSide::~PresetSide() = default;

@@ -65,7 +65,6 @@ private:
 
     SwashelsProcessor& processor;
     juce::Component& owner;
-    FolderBrowser folderBrowser;
     // Which save dialog answers belong to: a replaced dialog still answers
     // (with 0) after it is gone.
     int saveDialogSerial = 0;

@@ -159,15 +159,13 @@ SwashelsContent::SwashelsContent (SwashelsProcessor& p)
     wire();
 
     setSize (designWidth, designHeight);
-    lastTickMs = juce::Time::getMillisecondCounterHiRes();
-    addComponentListener (this);
+    lastTickMs = frameClock();
     startTimer (16);
 }
 
 SwashelsContent::~SwashelsContent()
 {
     stopTimer();
-    removeComponentListener (this);
     removeMouseListener (this);
 }
 
@@ -321,14 +319,23 @@ void SwashelsContent::wireTextBox()
     textBox.setColour (juce::TextEditor::focusedOutlineColourId, ui::colours::dim);
     textBox.setColour (juce::CaretComponent::caretColourId, ui::colours::lit);
 
+    // The version is read before the text: a text set in between (a state
+    // restored on another thread) is then newer than the version noted, and
+    // the first frame still shows it.
+    const auto version = processor.textVersion.load();
     textBox.setText (processor.getText(), false);
-    seenTextVersion = processor.textVersion.load();
+    seenTextVersion = version;
 
-    // JUCE posts the change, so this runs on the message after the edit.
+    // JUCE posts the change, so this runs on the message after the edit. The
+    // box shows the version this edit made; a text set from elsewhere while
+    // the edit was sent moves the version further, and is left for the
+    // frame loop to show.
     textBox.onTextChange = [this]
     {
+        const auto before = processor.textVersion.load();
         processor.setText (textBox.getText());
-        seenTextVersion = processor.textVersion.load();
+        const auto after = processor.textVersion.load();
+        seenTextVersion = after - before <= 1 ? after : before;
     };
 }
 

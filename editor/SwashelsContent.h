@@ -38,8 +38,7 @@
 #include <vector>
 
 class SwashelsContent : public juce::Component,
-                        public juce::Timer,
-                        public juce::ComponentListener
+                        public juce::Timer
 {
 public:
     static constexpr int designWidth = 1280;
@@ -83,6 +82,15 @@ public:
 
     // One frame of dt seconds (0 runs a frame without time passing).
     void tick (double dt);
+
+    // Folds one frame's cost in milliseconds into the smoothed cost
+    // (frameCost) and picks the timer's interval: 33 ms once the smoothed
+    // cost is above 5 ms, 16 ms again once it is below 2.5 ms.
+    void takeFrameCost (double costMs);
+
+    // The frame loop's clock in milliseconds: JUCE's high-resolution counter.
+    // Tests put a clock of their own in its place.
+    std::function<double()> frameClock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
 
     // The overlay cards. A card replaces one of its kind that is still open;
     // showMixer closes the mixer instead when it is open.
@@ -145,6 +153,8 @@ public:
     juce::SharedResourcePointer<qel::detail::InfoSettings> info;
     bool infoShown = false;
     std::array<juce::Rectangle<int>, 3> dividers;
+    // When the previous frame started (frameClock), how long the last frame
+    // spent painting, and the smoothed cost of a frame; all milliseconds.
     double lastTickMs = 0.0, paintMs = 0.0, frameCost = 0.0;
 
 private:

@@ -2,12 +2,10 @@
 
 #include "kit/Escape.h"
 #include "kit/Fonts.h"
+#include "kit/Launch.h"
 #include "kit/Wordmark.h"
 
-#include <algorithm>
 #include <cmath>
-#include <memory>
-#include <vector>
 
 namespace qel::family
 {
@@ -38,16 +36,8 @@ void AboutPanel::openInBrowser (const juce::String& address)
 {
    #if JUCE_LINUX || JUCE_BSD
     // JUCE's own launcher hands the address to a shell inside double quotes; here
-    // xdg-open gets it as an argument of its own. Launched processes are kept
-    // until they have finished, so that each is reaped.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> launched;
-    launched.erase (std::remove_if (launched.begin(), launched.end(), [] (auto& p) { return ! p->isRunning(); }),
-                    launched.end());
-
-    auto process = std::make_unique<juce::ChildProcess>();
-
-    if (process->start (juce::StringArray { "xdg-open", address }, 0))
-        launched.push_back (std::move (process));
+    // xdg-open gets it as an argument of its own.
+    launchDetached ({ "xdg-open", address });
    #else
     juce::URL (address).launchInDefaultBrowser();
    #endif

@@ -1,5 +1,7 @@
-// The editor's fixed palette and the colours of the sound kinds.
+// The editor's fixed palette, the colours of the sound kinds, and the
+// colours the editor hands to the kit's components and its own widgets.
 
+#include "editor/SwashelsContent.h"
 #include "editor/type/Colours.h"
 
 #include <gtest/gtest.h>
@@ -33,4 +35,43 @@ TEST (EditorPalette, KindColoursInKindOrder)
 
     for (size_t kind = 0; kind < 8; ++kind)
         EXPECT_EQ (SwashelsUI::kindColours[kind].getARGB(), expected[kind]) << kind;
+}
+
+TEST (EditorPalette, TheKitTakesTheEditorsColours)
+{
+    SwashelsProcessor processor;
+    SwashelsContent content (processor);
+    using namespace SwashelsUI::colours;
+    const auto& p = content.palette;
+
+    const struct
+    {
+        const char* name;
+        juce::Colour colour;
+        juce::uint32 argb;
+    } cases[] {
+        { "background", p.background, 0xff060607 }, { "panel", p.panel, 0xff0d0d0f }, { "line", p.line, 0xff1e1e22 },
+        { "text", p.text, 0xfff3f3ef },             { "textDim", p.textDim, 0xff8e8e96 }, { "accent", p.accent, 0xff72e0a4 },
+        { "fill", p.fill, 0xff0d0d0f },             { "fillHover", p.fillHover, 0xff1e1e22 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.colour.getARGB(), c.argb) << c.name;
+    EXPECT_EQ (p.radius, -1.0f);
+
+    // The preset pill paints with it: most of its body is the editor's fill.
+    auto& pill = content.header.pill;
+    ASSERT_FALSE (pill.getLocalBounds().isEmpty());
+    const auto shot = pill.createComponentSnapshot (pill.getLocalBounds(), true, 1.0f);
+    int filled = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            filled += shot.getPixelAt (x, y) == panel ? 1 : 0;
+    EXPECT_GT (filled, shot.getWidth() * shot.getHeight() / 2);
+
+    // The widgets that take their accent from it.
+    EXPECT_EQ (content.wheelBar.colour, accent);
+    for (auto* group : { &content.readKnobs, &content.soundKnobs, &content.textKnobs, &content.spaceKnobs,
+                         &content.outKnobs, &content.eqKnobs })
+        for (auto& knob : *group)
+            EXPECT_EQ (knob->colour, accent) << knob->getName();
 }
