@@ -31,11 +31,13 @@ bool launchDetached (const juce::StringArray& command)
     // The program's exec closes the write end (close-on-exec); a failed exec
     // writes its errno there instead.
     int report[2];
-    if (::pipe2 (report, O_CLOEXEC) != 0)
+    if (::pipe (report) != 0)
     {
         ::close (devNull);
         return false;
     }
+    ::fcntl (report[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl (report[1], F_SETFD, FD_CLOEXEC);
 
     const auto intermediate = ::fork();
 

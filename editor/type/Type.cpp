@@ -113,6 +113,10 @@ namespace type
         juce::Typeface::Ptr withFallbackOf (int face)
         {
             face = faceIndex (face);
+
+            if (typefaceOf (face) == nullptr)
+                return nullptr;
+
             return new TypefaceWithFallback (juce::String (faceNames[face]) + " with DejaVu Sans Mono", typefaceOf (face),
                                              fallbackTypeface(), fallbackFactor (face),
                                              [face] (juce::juce_wchar c) { return hasGlyph (face, c); });
