@@ -30,6 +30,11 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, size_t
     if (path.isEmpty())
         return std::nullopt;
 
+    // Opening a device can have effects of its own: look before opening.
+    struct stat info {};
+    if (::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return std::nullopt;
+
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer. It changes nothing for the regular files read below.
     const Descriptor descriptor (::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -37,9 +42,8 @@ std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, size_t
     if (descriptor.fd < 0)
         return std::nullopt;
 
-    // Checked on what was opened, not on the path, so nothing can be swapped
-    // in between the look and the read.
-    struct stat info {};
+    // Checked again on what was opened, not on the path, so nothing can be
+    // swapped in between the look and the read.
     if (::fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode))
         return std::nullopt;
 

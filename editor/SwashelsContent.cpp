@@ -327,15 +327,15 @@ void SwashelsContent::wireTextBox()
     seenTextVersion = version;
 
     // JUCE posts the change, so this runs on the message after the edit. The
-    // box shows the version this edit made; a text set from elsewhere while
-    // the edit was sent moves the version further, and is left for the
-    // frame loop to show.
+    // box then shows the processor's text as of the version read here, unless
+    // a text set from elsewhere (a state restored on another thread) came in
+    // meanwhile: then the next frame compares the box with the text again.
     textBox.onTextChange = [this]
     {
-        const auto before = processor.textVersion.load();
-        processor.setText (textBox.getText());
-        const auto after = processor.textVersion.load();
-        seenTextVersion = after - before <= 1 ? after : before;
+        const auto sent = textBox.getText();
+        processor.setText (sent);
+        const auto version = processor.textVersion.load();
+        seenTextVersion = processor.getText() == sent ? version : -1;
     };
 }
 

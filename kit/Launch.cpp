@@ -9,6 +9,36 @@
 
 namespace qel
 {
+namespace
+{
+    // A pipe whose ends are closed on exec from the start, so that no program
+    // another thread starts meanwhile keeps its write end open.
+    bool closeOnExecPipe (int (&ends)[2])
+    {
+       #if defined(__linux__)
+        return ::pipe2 (ends, O_CLOEXEC) == 0;
+       #else
+        if (::pipe (ends) != 0)
+            return false;
+        ::fcntl (ends[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl (ends[1], F_SETFD, FD_CLOEXEC);
+        return true;
+       #endif
+    }
+
+    // A fork from inside a forked child of a threaded program: glibc's _Fork
+    // runs no fork handlers, which could wait on locks held by threads that
+    // do not exist in the child.
+    pid_t forkInChild()
+    {
+       #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+        return ::_Fork();
+       #else
+        return ::fork();
+       #endif
+    }
+} // namespace
+
 bool launchDetached (const juce::StringArray& command)
 {
     if (command.isEmpty() || command[0].isEmpty())
@@ -31,19 +61,17 @@ bool launchDetached (const juce::StringArray& command)
     // The program's exec closes the write end (close-on-exec); a failed exec
     // writes its errno there instead.
     int report[2];
-    if (::pipe (report) != 0)
+    if (! closeOnExecPipe (report))
     {
         ::close (devNull);
         return false;
     }
-    ::fcntl (report[0], F_SETFD, FD_CLOEXEC);
-    ::fcntl (report[1], F_SETFD, FD_CLOEXEC);
 
     const auto intermediate = ::fork();
 
     if (intermediate == 0)
     {
-        const auto program = ::fork();
+        const auto program = forkInChild();
 
         if (program == 0)
         {

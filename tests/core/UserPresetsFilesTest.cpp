@@ -252,7 +252,7 @@ TEST (RegularFileRead, readsWholeFilesUpToTheLimitAndNoFurther)
         { 10, 10, true },
         { 10, 9, false },
         { 10, 1000, true },
-        { 100000, 100000, true }, // longer than the first guess at the size
+        { 100000, 100000, true },
         { 100001, 100000, false },
     };
 
@@ -273,7 +273,7 @@ TEST (RegularFileRead, readsWholeFilesUpToTheLimitAndNoFurther)
     }
 
     // A regular file that reports no size but has content: the reported size
-    // is not trusted either way.
+    // is not trusted either way, and the buffer grows as the bytes come.
     const juce::File status ("/proc/self/status");
     ASSERT_EQ (status.getSize(), 0);
     EXPECT_FALSE (readRegularFile (status, 16).has_value());

@@ -3,6 +3,7 @@
 // preset sets shows up in the box without coming back as an edit.
 
 #include "editor/SwashelsContent.h"
+#include "editor/type/Type.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,20 @@ TEST (ContentTyping, TheEngineReadsTheTypedCharacters)
 
 TEST_F (ContentTextTest, TheBoxShowsTextInEveryScript)
 {
+    namespace type = SwashelsUI::type;
+    const auto chosen = type::detail::chosen();
+
+    // Both faces: the box takes the font that draws what the face lacks.
+    for (int face : { 1 - chosen, chosen })
+    {
+        type::detail::choose (face);
+        content.tick (0.0);
+        EXPECT_EQ (content.textBox.getFont().getTypefacePtr(), type::withFallback (face, 10.0f).getTypefacePtr()) << face;
+    }
+
+    // Painted in Terminal, whose face draws nothing at all for a letter it lacks.
+    type::detail::choose (0);
+    content.tick (0.0);
     const auto typed = juce::String::fromUTF8 ("Καλημέρα κόσμε Привет мир ñandú");
     content.setBounds (0, 0, SwashelsContent::designWidth, SwashelsContent::designHeight);
     content.textBox.setText (typed, false);
@@ -138,4 +153,6 @@ TEST_F (ContentTextTest, TheBoxShowsTextInEveryScript)
                 ink += shot.getPixelAt (x, y).getBrightness() > 0.5f * text.getBrightness() ? 1 : 0;
         EXPECT_GT (ink, 4) << juce::String::charToString (typed[i]);
     }
+
+    type::detail::choose (chosen);
 }

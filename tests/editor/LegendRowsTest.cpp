@@ -66,6 +66,10 @@ TEST (LegendRows, AVoiceTakesTheLettersIntoItsOwnKind)
 
 TEST (LegendRows, SampleCharactersOfEveryScriptAreDrawn)
 {
+    // Terminal, whose face draws nothing at all for a letter it lacks.
+    const auto chosen = SwashelsUI::type::detail::chosen();
+    SwashelsUI::type::detail::choose (0);
+
     const auto samples = juce::String::fromUTF8 ("\xce\xb1\xd0\xb6\xce\xbb\xd0\xaf"); // α ж λ Я
     Legend legend;
     legend.setBounds (0, 0, 300, 64);
@@ -86,4 +90,6 @@ TEST (LegendRows, SampleCharactersOfEveryScriptAreDrawn)
                 ink += shot.getPixelAt (x, y).getBrightness() > 0.4f ? 1 : 0;
         EXPECT_GT (ink, 4) << juce::String::charToString (samples[i]);
     }
+
+    SwashelsUI::type::detail::choose (chosen);
 }
