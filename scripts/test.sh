@@ -71,7 +71,11 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 run_x11_tests() {
-    if ! ctest --test-dir build -N -L x11 | grep -q '^ *Test *#'; then
+    # The list is taken whole first: grep -q stops reading at its first match,
+    # and under pipefail the SIGPIPE ctest may then get would read as "none".
+    local listed
+    listed=$(ctest --test-dir build -N -L x11)
+    if ! grep -q '^ *Test *#' <<<"$listed"; then
         echo "No tests labelled x11."
         return 0
     fi
