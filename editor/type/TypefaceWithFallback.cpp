@@ -37,11 +37,6 @@ bool TypefaceWithFallback::drawnByPrimary (juce::juce_wchar c)
     return entry == 1;
 }
 
-bool TypefaceWithFallback::isPrimaryGlyph (int glyphNumber)
-{
-    return drawnByPrimary ((juce::juce_wchar) glyphNumber);
-}
-
 float TypefaceWithFallback::getStringWidth (const juce::String& text)
 {
     juce::Array<int> glyphs;
@@ -85,7 +80,7 @@ void TypefaceWithFallback::getGlyphPositions (const juce::String& text, juce::Ar
 
 bool TypefaceWithFallback::getOutlineForGlyph (int glyphNumber, juce::Path& path)
 {
-    if (isPrimaryGlyph (glyphNumber))
+    if (drawnByPrimary ((juce::juce_wchar) glyphNumber))
         return primary->getOutlineForGlyph (glyphNumber, path);
 
     if (! fallback->getOutlineForGlyph (glyphNumber, path))
@@ -99,7 +94,7 @@ bool TypefaceWithFallback::getOutlineForGlyph (int glyphNumber, juce::Path& path
 juce::EdgeTable* TypefaceWithFallback::getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform,
                                                              float fontHeight)
 {
-    if (isPrimaryGlyph (glyphNumber))
+    if (drawnByPrimary ((juce::juce_wchar) glyphNumber))
         return primary->getEdgeTableForGlyph (glyphNumber, transform, fontHeight);
 
     return fallback->getEdgeTableForGlyph (glyphNumber, juce::AffineTransform::scale (scale).followedBy (transform),

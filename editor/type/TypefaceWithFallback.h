@@ -32,14 +32,12 @@ public:
                                            float fontHeight) override;
     bool isHinted() const override;
 
-    // Whether a character is drawn by the primary face.
+    // Whether a character is drawn by the primary face. Glyph numbers of
+    // JUCE's file typefaces are character codes, so this also tells which
+    // face a glyph number belongs to.
     bool drawnByPrimary (juce::juce_wchar c);
 
 private:
-    // Glyph numbers of JUCE's file typefaces are character codes, so a glyph
-    // number names its face by whether the primary has that character.
-    bool isPrimaryGlyph (int glyphNumber);
-
     juce::Typeface::Ptr primary, fallback;
     float scale;
     std::function<bool (juce::juce_wchar)> primaryHas;
